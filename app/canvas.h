@@ -1,0 +1,71 @@
+#pragma once
+
+// A drawing surface with the semantics the net and the background rely on:
+// whole device units, origin top-left, y downward; a line leaves its end
+// point undrawn; boxes exclude their right and bottom edges.
+
+#include "colour.h"
+
+#include <string>
+
+namespace morvo {
+
+enum class PenStyle { solid, dash, dot, clear };
+enum class PenMode { copy, xor_ };
+
+struct Pen {
+    Colour colour = black;
+    int width = 1;
+    PenStyle style = PenStyle::solid;
+    PenMode mode = PenMode::copy;
+};
+
+struct Brush {
+    Colour colour = white;
+    bool solid = true;
+};
+
+struct Font {
+    std::string name = "MS Sans Serif";
+    int size_points = 8;
+    Colour colour = window_text_colour;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    Pen pen;
+    Brush brush;
+    Font font;
+
+    Point position() const { return current_; }
+
+    virtual void move_to(int x, int y) { current_ = {x, y}; }
+    // Draws from the current position to (x, y), leaving (x, y) undrawn,
+    // and makes (x, y) the current position.
+    virtual void line_to(int x, int y) = 0;
+    // Outlined with the pen and filled with the brush, inside the box
+    // whose right and bottom edges are exclusive.
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
+    // Filled with the brush only, right and bottom edges exclusive.
+    virtual void fill_rect(int x1, int y1, int x2, int y2) = 0;
+    // Writes the text with its top-left corner at (x, y) on a box of the
+    // brush colour, and leaves the position after the text.
+    virtual void text_out(int x, int y, const std::string& text) = 0;
+
+protected:
+    void set_position(Point p) { current_ = p; }
+
+private:
+    Point current_;
+};
+
+}  // namespace morvo

@@ -1,0 +1,147 @@
+#include "net.h"
+
+#include "arithmetic.h"
+
+#include <cmath>
+#include <string>
+
+namespace morvo {
+namespace {
+
+constexpr double radians_per_degree = 1.0 / DEGRES_PAR_RADIAN;
+
+double radians(std::int32_t degrees) { return degrees * radians_per_degree; }
+
+Point to_device(const NetParams& net, PlanePoint p)
+{
+    return {checked_add(net.centre.x, round_to_int(p.u * net.scale)),
+            checked_add(net.centre.y, round_to_int(p.v * net.scale))};
+}
+
+Point project_to_device(const NetParams& net, double x, double y, double z)
+{
+    return to_device(net, projection(x, y, z, net.radius));
+}
+
+void draw_outer_circle(Canvas& canvas, const NetParams& net)
+{
+    const double r = net.radius;
+    canvas.move_to(checked_add(net.centre.x, round_to_int(r * net.scale)), net.centre.y);
+    for (std::int32_t i = 1; i <= 180; ++i) {
+        const double a = radians(2 * i);
+        const Point p = to_device(net, {r * std::cos(a), r * std::sin(a)});
+        canvas.line_to(p.x, p.y);
+    }
+}
+
+void draw_centre_mark(Canvas& canvas, const NetParams& net)
+{
+    const int m = net.mark_half_size;
+    const Point c = net.centre;
+    canvas.ellipse(checked_sub(c.x, m), checked_sub(c.y, m), checked_add(c.x, m), checked_add(c.y, m));
+}
+
+void draw_meridians(Canvas& canvas, std::int32_t pas, const NetParams& net)
+{
+    const std::int32_t count = int_div(180, pas) - 1;
+    const double r = net.radius;
+    for (std::int32_t j = 1; j <= count; ++j) {
+        const double tilt = radians(j * pas);
+        const double cos_tilt = std::cos(tilt);
+        const double sin_tilt = std::sin(tilt);
+        for (std::int32_t a = -88; a <= 88; ++a) {
+            const double x0 = r * std::cos(radians(a));
+            const double y0 = r * std::sin(radians(a));
+            const Point p = project_to_device(net, x0 * cos_tilt, y0, x0 * sin_tilt);
+            if (a == -88)
+                canvas.move_to(p.x, p.y);
+            else
+                canvas.line_to(p.x, p.y);
+        }
+    }
+}
+
+void draw_labels(Canvas& canvas, const NetParams& net, Point on_circle, std::int32_t value)
+{
+    const Point c = net.centre;
+    const double theta = std::atan2(checked_sub(on_circle.y, c.y), checked_sub(on_circle.x, c.x));
+    const std::int32_t along = round_to_int(std::cos(theta) * net.label_ring);
+    const std::int32_t lx = checked_add(c.x, along);
+    const std::int32_t ly = checked_add(c.y, round_to_int(std::sin(theta) * net.label_ring));
+    const std::string text = std::to_string(value);
+
+    canvas.text_out(checked_sub(lx, net.right_label.left), checked_sub(ly, net.right_label.up), text);
+
+    const bool mirrored = value != 180 && (value != 0 || net.mirror_zero_label);
+    if (mirrored) {
+        const LabelOffset& offset = value >= 100 ? net.mirrored_label_hundreds : net.mirrored_label;
+        const std::int32_t mirror_x = checked_sub(c.x, along);
+        canvas.text_out(checked_sub(mirror_x, offset.left), checked_sub(ly, offset.up), text);
+    }
+}
+
+void draw_parallels(Canvas& canvas, std::int32_t pas, const NetParams& net)
+{
+    const std::int32_t count = int_div(180, pas);
+    const double r = net.radius;
+    for (std::int32_t f = 0; f <= count; ++f) {
+        const std::int32_t value = f * pas;
+        const double phi = radians(value);
+        const double rho = r * std::sin(phi);
+        const double y = r * std::cos(phi);
+        for (std::int32_t t = 0; t <= 180; ++t) {
+            const double angle = radians(t);
+            const Point p = project_to_device(net, rho * std::cos(angle), y, rho * std::sin(angle));
+            if (t == 0) {
+                draw_labels(canvas, net, p, value);
+                canvas.move_to(p.x, p.y);
+            } else {
+                canvas.line_to(p.x, p.y);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+PlanePoint projection(double x, double y, double z, double r)
+{
+    const double k = real_div(r, z + r);
+    return {checked_real(x * k), checked_real(y * k)};
+}
+
+NetParams screen_net(int radius, int width, int height)
+{
+    return {.radius = static_cast<double>(radius),
+            .scale = 1.0,
+            .centre = {width / 2, height / 2},
+            .mark_half_size = 4,
+            .label_ring = radius + 10.0,
+            .right_label = {5, 5},
+            .mirrored_label = {5, 5},
+            .mirrored_label_hundreds = {13, 5},
+            .mirror_zero_label = true};
+}
+
+NetParams paper_net(double radius_cm)
+{
+    return {.radius = radius_cm,
+            .scale = echelle,
+            .centre = {round_to_int(echelle * (radius_cm + 2)), round_to_int(echelle * 10.5)},
+            .mark_half_size = 10,
+            .label_ring = (radius_cm + 0.3) * echelle,
+            .right_label = {15, 15},
+            .mirrored_label = {20, 15},
+            .mirrored_label_hundreds = {30, 15},
+            .mirror_zero_label = false};
+}
+
+void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params)
+{
+    draw_outer_circle(canvas, params);
+    draw_centre_mark(canvas, params);
+    draw_meridians(canvas, pas, params);
+    draw_parallels(canvas, pas, params);
+}
+
+}  // namespace morvo

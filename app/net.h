@@ -1,0 +1,58 @@
+#pragma once
+
+// The stereographic (equal-angle) net: outer circle, centre mark, meridians
+// and labelled parallels, drawn as it is computed onto a canvas.
+
+#include "canvas.h"
+
+#include <cstdint>
+
+namespace morvo {
+
+// Degrees per radian as the net has always used it (not 180/pi): the
+// device points of the net depend on it.
+inline constexpr double DEGRES_PAR_RADIAN = 57.2957;
+
+struct PlanePoint {
+    double u;
+    double v;
+};
+
+// Stereographic projection of the sphere point (x, y, z) of a sphere of
+// radius r from its point (0, 0, -r) onto the plane z = 0.
+PlanePoint projection(double x, double y, double z, double r);
+
+// Where a label is written relative to its anchor on the label ring.
+struct LabelOffset {
+    int left;
+    int up;
+};
+
+struct NetParams {
+    double radius;            // R, in the rendering's unit
+    double scale;             // device units per unit of R
+    Point centre;             // device centre of the net
+    int mark_half_size;       // of the centre mark, device units
+    double label_ring;        // distance of the label anchors from the centre, device units
+    LabelOffset right_label;
+    LabelOffset mirrored_label;           // values below 100
+    LabelOffset mirrored_label_hundreds;  // values of 100 or more
+    bool mirror_zero_label;   // whether "0" is written on the left too
+};
+
+// The picture's net: radius 300 pixels, centred in a width x height bitmap.
+NetParams screen_net(int radius, int width, int height);
+
+// Device units per centimetre on the printed page.
+inline constexpr double echelle = 117.66;
+
+// The printed net for a radius in centimetres: its centre lies radius + 2 cm
+// from the left of the printable area and 10.5 cm from its top.
+NetParams paper_net(double radius_cm);
+
+// Draws the net with a step of pas degrees. Throws RuntimeError on a step of
+// 0 (after the outer circle and the centre mark) and on arithmetic that the
+// runtime refuses.
+void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params);
+
+}  // namespace morvo

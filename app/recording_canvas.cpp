@@ -1,0 +1,39 @@
+#include "recording_canvas.h"
+
+namespace morvo {
+
+void RecordingCanvas::record(const char* name, std::initializer_list<int> numbers, const std::string& text)
+{
+    std::string line = name;
+    for (int n : numbers)
+        line += ' ' + std::to_string(n);
+    if (!text.empty())
+        line += ' ' + text;
+    operations_.push_back(std::move(line));
+}
+
+void RecordingCanvas::move_to(int x, int y)
+{
+    record("move_to", {x, y});
+    Canvas::move_to(x, y);
+}
+
+void RecordingCanvas::line_to(int x, int y)
+{
+    record("line_to", {x, y});
+    set_position({x, y});
+}
+
+void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) { record("rectangle", {x1, y1, x2, y2}); }
+
+void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { record("ellipse", {x1, y1, x2, y2}); }
+
+void RecordingCanvas::fill_rect(int x1, int y1, int x2, int y2) { record("fill_rect", {x1, y1, x2, y2}); }
+
+void RecordingCanvas::text_out(int x, int y, const std::string& text)
+{
+    record("text_out", {x, y}, text);
+    set_position({x, y});
+}
+
+}  // namespace morvo

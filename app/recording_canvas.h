@@ -1,0 +1,31 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace morvo {
+
+// A canvas that draws nothing and keeps every operation, in the order
+// issued, as one line of text: "move_to X Y", "line_to X Y",
+// "ellipse X1 Y1 X2 Y2", "text_out X Y TEXT" and so on. Text has no width
+// here, so text_out leaves the position at (x, y).
+class RecordingCanvas : public Canvas {
+public:
+    void move_to(int x, int y) override;
+    void line_to(int x, int y) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+    void ellipse(int x1, int y1, int x2, int y2) override;
+    void fill_rect(int x1, int y1, int x2, int y2) override;
+    void text_out(int x, int y, const std::string& text) override;
+
+    const std::vector<std::string>& operations() const { return operations_; }
+
+private:
+    void record(const char* name, std::initializer_list<int> numbers, const std::string& text = {});
+
+    std::vector<std::string> operations_;
+};
+
+}  // namespace morvo

@@ -1,0 +1,38 @@
+# Shared helpers for the project's scripts: sourced, not run.
+
+# Debian packages the build, the program and the tests need.
+MORVO_PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-qpa-plugins libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcups2-dev cups cups-client cups-bsd
+  xvfb xauth
+  fonts-liberation fonts-dejavu-core
+  poppler-utils
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whichever of the given packages are missing; a machine that has
+# them all is left alone (no apt-get update).
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into $1 with build type $2 and any further cmake flags.
+build_tree() {
+  local dir=$1 type=$2
+  shift 2
+  cmake -S "$MORVO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,72 @@
+#include "arithmetic.h"
+#include "runtime_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+using namespace morvo;
+
+namespace {
+
+std::string error_of(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RuntimeError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    EXPECT_EQ(round_to_int(0.5), 0);
+    EXPECT_EQ(round_to_int(1.5), 2);
+    EXPECT_EQ(round_to_int(2.5), 2);
+    EXPECT_EQ(round_to_int(-0.5), 0);
+    EXPECT_EQ(round_to_int(-1.5), -2);
+    EXPECT_EQ(round_to_int(2.4999), 2);
+    EXPECT_EQ(round_to_int(-2.5001), -3);
+    EXPECT_EQ(round_to_int(2147483647.4), 2147483647);
+    EXPECT_EQ(round_to_int(-2147483648.5), -2147483648);
+}
+
+TEST(Rounding, OutsideTheWholeNumberRangeIsAnInvalidOperation)
+{
+    for (double x : {2147483647.5, -2147483649.0, 1e300, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(error_of([x] { round_to_int(x); }), "Invalid floating point operation") << x;
+}
+
+TEST(WholeNumbers, DivisionTruncatesTowardZero)
+{
+    EXPECT_EQ(int_div(180, 7), 25);
+    EXPECT_EQ(int_div(180, -7), -25);
+    EXPECT_EQ(int_div(180, -181), 0);
+    EXPECT_EQ(int_div(-7, 2), -3);
+}
+
+TEST(WholeNumbers, ErrorsInsteadOfUndefinedResults)
+{
+    constexpr auto min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto max = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(error_of([] { int_div(180, 0); }), "Division by zero");
+    EXPECT_EQ(error_of([] { int_div(min, -1); }), "Integer overflow");
+    EXPECT_EQ(error_of([] { checked_add(max, 1); }), "Integer overflow");
+    EXPECT_EQ(error_of([] { checked_sub(min, 1); }), "Integer overflow");
+    EXPECT_EQ(checked_add(max, min), -1);
+}
+
+TEST(Reals, DivisionAndNonFiniteResultsRaiseTheRuntimeErrors)
+{
+    EXPECT_EQ(error_of([] { real_div(0.0, 0.0); }), "Invalid floating point operation");
+    EXPECT_EQ(error_of([] { real_div(1.0, 0.0); }), "Floating point division by zero");
+    EXPECT_EQ(error_of([] { real_div(1e300, 1e-300); }), "Floating point overflow");
+    EXPECT_EQ(error_of([] { checked_real(std::nan("")); }), "Invalid floating point operation");
+    EXPECT_EQ(real_div(1e-300, 1e300), 0.0);  // underflow passes silently
+}
+
+}  // namespace
