@@ -6,6 +6,8 @@
 #include "error_box.h"
 #include "net.h"
 #include "picture_box.h"
+#include "printing.h"
+#include "arithmetic.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -94,11 +96,6 @@ void Tfmorvo::lay_out()
     BitBtn1->setIcon(close_glyph());
     BitBtn1->setIconSize(QSize(18, 18));
 
-    // The captions stand in front of the fields they name.
-    Edit3->raise();
-    Edit1->raise();
-    Panel2->raise();
-
     setTabOrder(Button1, Edit3);
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, Edit1);
@@ -154,7 +151,35 @@ void Tfmorvo::initialisation()
 
 void Tfmorvo::retrace_ecran() { trace_ecran(); }
 
-void Tfmorvo::impression() {}
+void Tfmorvo::impression()
+{
+    const double radius = to_held_real(text_to_real(text_of(Edit3)));
+    // The drawing keeps the step read here even if the screen is replotted
+    // while the printer is being set up.
+    const std::int32_t step = pas = text_to_int(text_of(Edit1));
+
+    Printer printer = Printer::default_printer();
+    printer.pen.colour = black;
+    printer.pen.width = 1;
+    printer.font.name = "Times Roman";
+    printer.font.size_points = 6;
+
+    const std::unique_ptr<PrintJob> job = printer.begin_doc("");
+    std::exception_ptr drawing_error;
+    {
+        BusyCursor busy;
+        try {
+            draw_net(job->canvas(), step, paper_net(radius));
+        } catch (...) {
+            drawing_error = std::current_exception();
+        }
+        // What was drawn is printed, also after an error; a page that the
+        // printing service does not take is the error the user hears of.
+        job->end_doc();
+    }
+    if (drawing_error)
+        std::rethrow_exception(drawing_error);
+}
 
 void Tfmorvo::sortie() { close(); }
 

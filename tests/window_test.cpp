@@ -1,15 +1,12 @@
+#include "error_boxes.h"
 #include "error_text.h"
-#include "controls.h"
 #include "mmorvo.h"
 #include "picture_box.h"
+#include "window_fixture.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,48 +18,8 @@ namespace {
 bool is_black(QRgb pixel) { return qGray(pixel) < 64; }
 bool is_white(QRgb pixel) { return pixel == 0xFFFFFFFF; }
 
-// What an error box showed, answered with OK as soon as it opens.
-struct SeenBox {
-    bool seen = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton*>::size_type buttons = 0;
-    Qt::WindowModality modality = Qt::NonModal;
-};
-
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(SeenBox& seen)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [&seen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || seen.seen)
-                return;
-            seen = {true, box->windowTitle(), box->text(), box->icon(),
-                    box->buttons().size(), box->windowModality()};
-            box->button(QMessageBox::Ok)->click();
-        });
-        timer_.start(10);
-    }
-
-private:
-    QTimer timer_;
-};
-
-class Window : public testing::Test {
+class Window : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<Tfmorvo>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override { window.reset(); }
-
     const QImage& picture() const { return window->Image1->bitmap(); }
 
     void type_into(QLineEdit* field, const QString& text)
@@ -77,8 +34,6 @@ protected:
     // A pixel of the meridian of tilt 90, the vertical diameter, that no
     // other figure of a step-10 net touches.
     bool has_nets_vertical_diameter() const { return is_black(picture().pixel(340, 200)); }
-
-    std::unique_ptr<Tfmorvo> window;
 };
 
 TEST_F(Window, StartsAtTheTopLeftWithTheDefaultNetAndTheFocusOnPrint)
@@ -181,12 +136,10 @@ TEST_F(Window, AStepOfZeroShowsTheStandardErrorBoxAndGoesOn)
 {
     for (const char* step : {"0", "", "abc"}) {
         window->Edit1->setText(step);
-        SeenBox seen;
-        {
-            BoxAnswerer answerer(seen);
-            QTest::mouseClick(window->Button3, Qt::LeftButton);
-        }
-        ASSERT_TRUE(seen.seen) << step;
+        ErrorBoxes boxes;
+        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        ASSERT_EQ(boxes.seen.size(), 1u) << step;
+        const SeenBox& seen = boxes.seen.front();
         EXPECT_EQ(seen.title.toStdString(),
                   application_title(QCoreApplication::applicationFilePath().toStdString()));
         EXPECT_EQ(seen.text, "Division by zero.");

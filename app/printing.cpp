@@ -1,0 +1,238 @@
+#include "printing.h"
+
+#include "off_ui_thread.h"
+#include "qt_canvas.h"
+#include "runtime_error.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace morvo {
+
+namespace messages {
+inline constexpr const char* no_default_printer = "There is no default printer currently selected";
+inline constexpr const char* settings_unreadable = "Operation not supported on selected printer";
+inline constexpr const char* printer_not_valid = "Printer selected is not valid";
+inline constexpr const char* printing_in_progress = "Printing in progress";
+inline constexpr const char* not_printed = "The page was not printed: ";
+}  // namespace messages
+
+struct Printer::Destination {
+    cups_dest_t* dest = nullptr;
+    cups_dinfo_t* info = nullptr;
+
+    Destination() = default;
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+    ~Destination()
+    {
+        if (info != nullptr)
+            cupsFreeDestInfo(info);
+        if (dest != nullptr)
+            cupsFreeDests(1, dest);
+    }
+};
+
+struct PrintJob::Document {
+    std::shared_ptr<Printer::Destination> destination;
+    std::string title;
+    QByteArray pdf;
+    QBuffer buffer{&pdf};
+    QPdfWriter writer{&buffer};
+    std::unique_ptr<QtCanvas> canvas;
+    bool ended = false;
+};
+
+namespace {
+
+// Whether this program has a job between its printer set-up and the end of
+// its spooling. Touched on the user-interface thread only.
+bool printer_in_use = false;
+
+bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST; }
+
+[[noreturn]] void throw_service_error()
+{
+    throw RuntimeError(std::string(messages::not_printed) + cupsLastErrorString());
+}
+
+// One connection to the scheduler, for the thread that opened it.
+class Connection {
+public:
+    Connection()
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr))
+    {
+        if (http_ == nullptr)
+            throw RuntimeError(std::string(messages::not_printed) + "the printing service does not answer ("
+                               + std::strerror(errno) + ")");
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { httpClose(http_); }
+
+    http_t* get() const { return http_; }
+
+private:
+    http_t* http_;
+};
+
+struct FoundPrinter {
+    std::shared_ptr<Printer::Destination> destination;
+    PageLayout page;
+};
+
+// The driver's default page size with its margins.
+bool default_media(const Connection& http, const Printer::Destination& d, cups_size_t& media)
+{
+    if (ipp_attribute_t* name = cupsFindDestDefault(http.get(), d.dest, d.info, CUPS_MEDIA)) {
+        if (const char* media_name = ippGetString(name, 0, nullptr))
+            return cupsGetDestMediaByName(http.get(), d.dest, d.info, media_name, CUPS_MEDIA_FLAGS_DEFAULT, &media);
+    }
+    return cupsGetDestMediaDefault(http.get(), d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT, &media);
+}
+
+// Runs off the user-interface thread: the scheduler may be slow to answer.
+FoundPrinter find_default_printer()
+{
+    const Connection http;
+    auto destination = std::make_shared<Printer::Destination>();
+    destination->dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
+    if (destination->dest == nullptr) {
+        const ipp_status_t status = cupsLastError();
+        if (!failed(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
+            throw RuntimeError(messages::no_default_printer);
+        throw_service_error();
+    }
+    destination->info = cupsCopyDestInfo(http.get(), destination->dest);
+    cups_size_t media{};
+    if (destination->info == nullptr || !default_media(http, *destination, media))
+        throw RuntimeError(messages::settings_unreadable);
+
+    // CUPS gives sizes in hundredths of a millimetre.
+    auto mm = [](int hundredths) { return hundredths / 100.0; };
+    return {destination, landscape(mm(media.width), mm(media.length), mm(media.left), mm(media.top),
+                                   mm(media.right), mm(media.bottom))};
+}
+
+// Runs off the user-interface thread: hands one PDF document to the scheduler.
+void submit(const Printer::Destination& d, const std::string& title, const QByteArray& pdf)
+{
+    const Connection connection;
+    http_t* http = connection.get();
+    const char* name = title.empty() ? nullptr : title.c_str();
+    int job_id = 0;
+    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, 0, nullptr)))
+        throw_service_error();
+    const bool sent =
+        cupsStartDestDocument(http, d.dest, d.info, job_id, name, CUPS_FORMAT_PDF, 0, nullptr, 1)
+            == HTTP_STATUS_CONTINUE
+        && cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) == HTTP_STATUS_CONTINUE;
+    if (!sent || failed(cupsFinishDestDocument(http, d.dest, d.info))) {
+        const std::string reason = cupsLastErrorString();
+        cupsCancelDestJob(http, d.dest, job_id);
+        throw RuntimeError(messages::not_printed + reason);
+    }
+}
+
+}  // namespace
+
+PageLayout landscape(double portrait_width, double portrait_length, double left, double top, double right,
+                     double bottom)
+{
+    return {.width = portrait_length,
+            .height = portrait_width,
+            .left = bottom,
+            .top = left,
+            .right = top,
+            .bottom = right};
+}
+
+Printer Printer::default_printer()
+{
+    if (printer_in_use)
+        throw RuntimeError(messages::printing_in_progress);
+    printer_in_use = true;
+    try {
+        FoundPrinter found = off_ui_thread(find_default_printer);
+        return Printer(std::move(found.destination), found.page);
+    } catch (...) {
+        printer_in_use = false;
+        throw;
+    }
+}
+
+Printer::Printer(std::shared_ptr<Destination> destination, PageLayout page)
+    : destination_(std::move(destination)), page_(page)
+{
+}
+
+Printer::Printer(Printer&& other) noexcept
+    : pen(other.pen), font(std::move(other.font)), destination_(std::move(other.destination_)),
+      page_(other.page_), in_use_(other.in_use_)
+{
+    other.in_use_ = false;
+}
+
+Printer::~Printer()
+{
+    if (in_use_)
+        printer_in_use = false;
+}
+
+std::unique_ptr<PrintJob> Printer::begin_doc(const std::string& title)
+{
+    auto document = std::make_unique<PrintJob::Document>();
+    document->destination = destination_;
+    document->title = title;
+    document->writer.setCreator("Morvo");
+    document->writer.setTitle(QString::fromStdString(title));
+    document->writer.setResolution(page_dots_per_inch);
+    const QPageSize portrait(QSizeF(page_.height, page_.width), QPageSize::Millimeter, QString(),
+                             QPageSize::ExactMatch);
+    const QPageLayout layout(portrait, QPageLayout::Landscape,
+                             QMarginsF(page_.left, page_.top, page_.right, page_.bottom), QPageLayout::Millimeter);
+    if (!document->writer.setPageLayout(layout) || !document->buffer.open(QIODevice::WriteOnly))
+        throw RuntimeError(messages::printer_not_valid);
+    document->canvas = std::make_unique<QtCanvas>(document->writer, page_dots_per_inch);
+    if (!document->canvas->painter().isActive())
+        throw RuntimeError(messages::printer_not_valid);
+    document->canvas->pen = pen;
+    document->canvas->font = font;
+    return std::unique_ptr<PrintJob>(new PrintJob(std::move(document)));
+}
+
+PrintJob::PrintJob(std::unique_ptr<Document> document) : document_(std::move(document)) {}
+
+PrintJob::~PrintJob()
+{
+    // A job is never dropped: what was drawn still goes to the printer.
+    if (!document_->ended) {
+        try {
+            end_doc();
+        } catch (...) {
+        }
+    }
+}
+
+Canvas& PrintJob::canvas() { return *document_->canvas; }
+
+void PrintJob::end_doc()
+{
+    Document& d = *document_;
+    if (d.ended)
+        return;
+    d.ended = true;
+    d.canvas.reset();  // ends the page: the PDF is complete
+    d.buffer.close();
+    off_ui_thread([&d] { submit(*d.destination, d.title, d.pdf); });
+}
+
+}  // namespace morvo

@@ -1,0 +1,252 @@
+// Printing through a private CUPS scheduler (tests/cups/scheduler, started by
+// scripts/test): its default queue keeps each job's document as a PDF.
+#include "error_boxes.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace morvo;
+
+namespace {
+
+QString cups_dir() { return qEnvironmentVariable("MORVO_CUPS_DIR"); }
+
+void scheduler(const QString& command)
+{
+    ASSERT_EQ(QProcess::execute(MORVO_SCHEDULER, {command, cups_dir()}), 0) << command.toStdString();
+}
+
+void run(const QString& program, const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(program, arguments), 0) << program.toStdString();
+}
+
+QString output_of(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QDir capture_dir() { return QDir(cups_dir() + "/capture"); }
+QStringList captured() { return capture_dir().entryList({"job-*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed); }
+
+bool is_dark_near(const QImage& page, QPoint p)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (qGray(page.pixel(p.x() + dx, p.y() + dy)) < 160)
+                return true;
+    return false;
+}
+
+bool is_white_at(const QImage& page, QPoint p) { return qGray(page.pixel(p)) > 240; }
+
+// The test queue's A4 page in landscape at 300 dpi, and the top-left corner
+// of its printable area: the driver's portrait margins are 18 pt on the
+// left (the landscape page's top) and 12 pt at the bottom (its left).
+constexpr QSize landscape_a4(3508, 2479);
+constexpr QPoint printable_origin(50, 75);
+
+class Printing : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(cups_dir().isEmpty()) << "MORVO_CUPS_DIR is not set: run the tests through scripts/test";
+        scheduler("start");
+        for (const QString& job : capture_dir().entryList(QDir::Files))
+            capture_dir().remove(job);
+        WindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        scheduler("start");
+    }
+
+    // Waits until the scheduler has handed `count` documents to the backend.
+    QStringList wait_for_jobs(int count)
+    {
+        if (!QTest::qWaitFor([count] { return captured().size() >= count; }, 20000))
+            ADD_FAILURE() << "waited in vain for " << count << " printed pages";
+        return captured();
+    }
+
+    QImage render(const QString& job)
+    {
+        const QString prefix = scratch.path() + "/" + job;
+        run("pdftoppm", {"-r", "300", "-png", "-singlefile", capture_dir().filePath(job), prefix});
+        return QImage(prefix + ".png");
+    }
+
+    void press_print() { QTest::mouseClick(window->Button1, Qt::LeftButton); }
+
+    void expect_print_works()
+    {
+        const qsizetype before = captured().size();
+        ErrorBoxes boxes;
+        press_print();
+        EXPECT_EQ(boxes.texts(), QStringList());
+        EXPECT_EQ(wait_for_jobs(before + 1).size(), before + 1);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(Printing, EnterAtStartUpPrintsTheDefaultNetOnOneLandscapePage)
+{
+    ErrorBoxes boxes;
+    QTest::keyClick(window->Button1, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QString info = output_of("pdfinfo", {capture_dir().filePath(jobs[0])});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))) << info.toStdString();
+
+    const QImage page = render(jobs[0]);
+    ASSERT_LE(std::abs(page.width() - landscape_a4.width()), 1);
+    ASSERT_LE(std::abs(page.height() - landscape_a4.height()), 1);
+    const QPoint o = printable_origin;
+    // The outer circle's extreme points, radius 941 units about (1177, 1235).
+    for (QPoint extreme : {QPoint(2118, 1235), QPoint(236, 1235), QPoint(1177, 294), QPoint(1177, 2176)})
+        EXPECT_TRUE(is_dark_near(page, o + extreme)) << extreme.x() << ',' << extreme.y();
+    for (QPoint outside : {QPoint(2126, 1235), QPoint(228, 1235), QPoint(1177, 2184)})
+        EXPECT_TRUE(is_white_at(page, o + outside)) << outside.x() << ',' << outside.y();
+    // The centre mark: a white-filled ring of radius 10 on the two diameters.
+    EXPECT_TRUE(is_dark_near(page, o + QPoint(1177 - 7, 1235 - 7)));
+    EXPECT_TRUE(is_white_at(page, o + QPoint(1177 - 4, 1235 - 4)));
+    EXPECT_TRUE(is_white_at(page, o + QPoint(1177 - 14, 1235 - 14)));
+    // The label "90" on the right, at (2139, 1220), in 6-point type.
+    int ink = 0;
+    for (int x = 2139; x < 2139 + 25; ++x)
+        for (int y = 1220; y < 1220 + 25; ++y)
+            ink += qGray(page.pixel(o + QPoint(x, y))) < 128;
+    EXPECT_GT(ink, 20);
+}
+
+TEST_F(Printing, TwoPressesPrintTwoIdenticalPages)
+{
+    press_print();
+    press_print();
+    const QStringList jobs = wait_for_jobs(2);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(render(jobs[0]), render(jobs[1]));
+}
+
+TEST_F(Printing, TheTypedRadiusAndStepAreUsed)
+{
+    window->Edit3->setText("5");
+    window->Edit1->setText("90");
+    press_print();
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage page = render(jobs[0]);
+    const QPoint o = printable_origin;
+    EXPECT_TRUE(is_dark_near(page, o + QPoint(824 + 588, 1235)));
+    EXPECT_TRUE(is_white_at(page, o + QPoint(824 + 596, 1235)));
+    // Step 90 has the vertical diameter as its only meridian.
+    EXPECT_TRUE(is_dark_near(page, o + QPoint(824, 1000)));
+    EXPECT_TRUE(is_white_at(page, o + QPoint(824 + 100, 1000)));
+}
+
+struct Fault {
+    const char* name;
+    QStringList break_it;   // a command run before Print
+    QString message;        // what the error box says, from its start
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
+class PrintingFaults : public Printing, public testing::WithParamInterface<Fault> {};
+
+TEST_P(PrintingFaults, AreReportedAndTheNextPrintWorks)
+{
+    const Fault& fault = GetParam();
+    if (fault.break_it.front() == "scheduler")
+        scheduler(fault.break_it.at(1));
+    else
+        run(fault.break_it.front(), fault.break_it.mid(1));
+
+    ErrorBoxes boxes;
+    press_print();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith(fault.message)) << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(captured().isEmpty());
+
+    scheduler("start");
+    expect_print_works();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintingFaults,
+    testing::Values(Fault{"no_default_queue", {"lpadmin", "-x", "morvo-capture"},
+                          "There is no default printer currently selected."},
+                    Fault{"queue_rejects_jobs", {"cupsreject", "morvo-capture"}, "The page was not printed: "},
+                    Fault{"scheduler_stopped", {"scheduler", "stop"}, "The page was not printed: "}),
+    [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
+{
+    // A frozen scheduler keeps the first job spooling until it is let go.
+    scheduler("pause");
+    ErrorBoxes boxes;
+    QTimer::singleShot(300, [this] {
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // still setting the printer up
+        press_print();
+        // The window goes on drawing meanwhile.
+        window->Edit1->setText("90");
+        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        scheduler("resume");
+    });
+    press_print();
+
+    EXPECT_EQ(boxes.texts(), QStringList{"Printing in progress."});
+    EXPECT_EQ(pas, 90);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(output_of("pdfinfo", {capture_dir().filePath(jobs[0])}).contains("Pages:"));
+
+    expect_print_works();
+}
+
+TEST_F(Printing, ARadiusOfZeroReportsTheErrorAndStillPrintsTheCentreMark)
+{
+    window->Edit3->setText("0");
+    ErrorBoxes boxes;
+    press_print();
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid floating point operation."});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage page = render(jobs[0]);
+    EXPECT_TRUE(is_dark_near(page, printable_origin + QPoint(235 - 7, 1235 - 7)));
+}
+
+TEST_F(Printing, AnOverlargeRadiusStopsBeforeThePrinterIsTouched)
+{
+    scheduler("stop");
+    window->Edit3->setText("1e39");
+    ErrorBoxes boxes;
+    press_print();
+    EXPECT_EQ(boxes.texts(), QStringList{"Floating point overflow."});
+}
+
+}  // namespace

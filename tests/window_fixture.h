@@ -1,0 +1,28 @@
+#pragma once
+
+#include "controls.h"
+#include "mmorvo.h"
+
+#include <QLineEdit>
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh main window, shown and active, for each test.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<morvo::Tfmorvo>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    std::unique_ptr<morvo::Tfmorvo> window;
+};
