@@ -17,14 +17,6 @@
 
 namespace morvo {
 
-namespace messages {
-inline constexpr const char* no_default_printer = "There is no default printer currently selected";
-inline constexpr const char* settings_unreadable = "Operation not supported on selected printer";
-inline constexpr const char* printer_not_valid = "Printer selected is not valid";
-inline constexpr const char* printing_in_progress = "Printing in progress";
-inline constexpr const char* not_printed = "The page was not printed: ";
-}  // namespace messages
-
 struct Printer::Destination {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;

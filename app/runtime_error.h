@@ -18,6 +18,12 @@ inline constexpr const char* invalid_operation = "Invalid floating point operati
 inline constexpr const char* float_division_by_zero = "Floating point division by zero";
 inline constexpr const char* float_overflow = "Floating point overflow";
 inline constexpr const char* integer_overflow = "Integer overflow";
+// The printing service's.
+inline constexpr const char* no_default_printer = "There is no default printer currently selected";
+inline constexpr const char* settings_unreadable = "Operation not supported on selected printer";
+inline constexpr const char* printer_not_valid = "Printer selected is not valid";
+inline constexpr const char* printing_in_progress = "Printing in progress";
+inline constexpr const char* not_printed = "The page was not printed: ";
 }  // namespace messages
 
 }  // namespace morvo
