@@ -3,6 +3,7 @@
 #include "busy_cursor.h"
 #include "controls.h"
 #include "conversions.h"
+#include "Degradeur.h"
 #include "error_box.h"
 #include "net.h"
 #include "picture_box.h"
@@ -183,7 +184,30 @@ void Tfmorvo::impression()
 
 void Tfmorvo::sortie() { close(); }
 
-void Tfmorvo::colore_fiche() {}
+namespace {
+
+// The window as the gradient painter sees it, during one paint.
+class PaintedForm : public Form {
+public:
+    explicit PaintedForm(QWidget& window) : window_(window), canvas_(window, screen_dots_per_inch) {}
+    int client_width() const override { return window_.width(); }
+    int client_height() const override { return window_.height(); }
+    Canvas& canvas() override { return canvas_; }
+    Colour colour_to_rgb(Colour colour) const override { return resolve_colour(colour); }
+
+private:
+    QWidget& window_;
+    QtCanvas canvas_;
+};
+
+}  // namespace
+
+void Tfmorvo::colore_fiche()
+{
+    PaintedForm form(*this);
+    auto painter = std::make_unique<TDegradeClass>();
+    painter->Degrade(form, 0xFF0000, 0xFFDAD0);
+}
 
 void trace_ecran()
 {

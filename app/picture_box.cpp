@@ -5,10 +5,6 @@
 
 namespace morvo {
 
-namespace {
-constexpr int screen_dots_per_inch = 96;
-}
-
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);

@@ -10,6 +10,9 @@ class QPaintDevice;
 
 namespace morvo {
 
+// The resolution at which the window and its picture are laid out.
+inline constexpr int screen_dots_per_inch = 96;
+
 // The drawing surface on any Qt paint device (a bitmap or a printed page),
 // painting for as long as it lives. Font sizes in points are turned into
 // device units with dots_per_inch, the vertical resolution of the device.

@@ -86,6 +86,10 @@ TEST_F(RealProgram, ShowsTheDefaultNetAtTheTopLeftOfTheScreen)
     const QRect label(645, 335, 12, 12);
     EXPECT_GT(dark_pixels_in(screen, label), 8);
     EXPECT_EQ(dark_pixels_in(screen, QRect(660, 330, 15, 20)), 0);
+    // The background's gradient, blue at the top and pale blue at the bottom.
+    EXPECT_EQ(screen.pixel(850, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(screen.pixel(850, 690), qRgb(208, 218, 255));
+
     // "180" is written once, centred over the top pole.
     EXPECT_GT(dark_pixels_in(screen, QRect(335, 25, 18, 12)), 8);
 }

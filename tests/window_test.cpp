@@ -196,3 +196,23 @@ TEST_F(Window, EnterAndSpacePressTheFocusedButton)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Window, TheBackgroundIsABlueGradientAroundThePictureAndPanels)
+{
+    const QImage shown = window->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(858, 692));
+    EXPECT_EQ(shown.pixel(857, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(857, 691), qRgb(208, 218, 255));
+    EXPECT_EQ(shown.pixel(0, 691), qRgb(208, 218, 255));  // below the picture
+    EXPECT_EQ(shown.pixel(690, 346), qRgb(104, 109, 255)); // band 128, right of the picture
+    // The picture and the panels keep their own pixels.
+    EXPECT_EQ(shown.pixel(100, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(100, 0), qRgb(255, 255, 255));
+    const QRgb panel = window->palette().color(QPalette::Button).rgb();
+    EXPECT_EQ(shown.pixel(704 + 8, 40), panel);
+    EXPECT_EQ(shown.pixel(704 + 8, 120), panel);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "Degradeur.h"
+
+#include <limits>
+
+namespace morvo {
+
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    if (c == 0)
+        return -1;
+    const std::int64_t product = static_cast<std::int64_t>(a) * b;
+    // Magnitudes: |a * b| is at most 2^62, so twice it plus |c| fits.
+    const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product) : product;
+    const std::uint64_t divisor = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c))
+                                        : static_cast<std::uint64_t>(c);
+    const std::uint64_t rounded = (2 * magnitude + divisor) / (2 * divisor);
+    const bool negative = (product < 0) != (c < 0);
+    constexpr std::uint64_t int_max = std::numeric_limits<std::int32_t>::max();
+    if (rounded > int_max + (negative ? 1 : 0))
+        return -1;
+    const std::int64_t result = negative ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
+    return static_cast<std::int32_t>(result);
+}
+
+namespace {
+
+std::uint8_t low_byte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+}  // namespace
+
+void TDegradeClass::Degrade(Form& form, Colour ColorFrom, Colour ColorTo)
+{
+    const Colour from = form.colour_to_rgb(ColorFrom);
+    const Colour to = form.colour_to_rgb(ColorTo);
+    start_red_ = red_of(from);
+    start_green_ = green_of(from);
+    start_blue_ = blue_of(from);
+    red_difference_ = red_of(to) - start_red_;
+    green_difference_ = green_of(to) - start_green_;
+    blue_difference_ = blue_of(to) - start_blue_;
+
+    Canvas& canvas = form.canvas();
+    const int left = 0;
+    const int right = form.client_width();
+    canvas.pen.style = PenStyle::solid;
+    canvas.pen.mode = PenMode::copy;
+
+    for (std::int32_t band = 0; band <= 255; ++band) {
+        const std::int32_t top = MulDiv(band, form.client_height(), 256);
+        const std::int32_t bottom = MulDiv(band + 1, form.client_height(), 256);
+        red_ = low_byte(start_red_ + MulDiv(band, red_difference_, 255));
+        green_ = low_byte(start_green_ + MulDiv(band, green_difference_, 255));
+        blue_ = low_byte(start_blue_ + MulDiv(band, blue_difference_, 255));
+        canvas.brush.colour = rgb(red_, green_, blue_);
+        canvas.fill_rect(left, top, right, bottom);
+    }
+}
+
+}  // namespace morvo

@@ -1,0 +1,41 @@
+#pragma once
+
+// Paints a window's client area as a vertical gradient of 256 horizontal
+// bands, from one colour at the top to another at the bottom.
+
+#include "canvas.h"
+#include "colour.h"
+
+#include <cstdint>
+
+namespace morvo {
+
+// The window the gradient is painted on.
+class Form {
+public:
+    virtual ~Form() = default;
+    virtual int client_width() const = 0;
+    virtual int client_height() const = 0;
+    virtual Canvas& canvas() = 0;
+    // The red-green-blue value of a colour, system colours resolved.
+    virtual Colour colour_to_rgb(Colour colour) const = 0;
+};
+
+// a * b / c without overflow, rounded to the nearest whole number with an
+// exact half going away from zero; -1 when c is 0 or the result does not
+// fit, as the system's own MulDiv gives.
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
+
+class TDegradeClass {
+public:
+    // Paints the client area of form on its canvas: ColorFrom in the top
+    // band, ColorTo in the bottom one.
+    void Degrade(Form& form, Colour ColorFrom, Colour ColorTo);
+
+private:
+    std::uint8_t start_red_ = 0, start_green_ = 0, start_blue_ = 0;
+    std::uint8_t red_ = 0, green_ = 0, blue_ = 0;
+    std::int32_t red_difference_ = 0, green_difference_ = 0, blue_difference_ = 0;
+};
+
+}  // namespace morvo
