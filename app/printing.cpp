@@ -1,14 +1,9 @@
 #include "printing.h"
 
 #include "off_ui_thread.h"
-#include "qt_canvas.h"
 #include "runtime_error.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 
 #include <cups/cups.h>
 
@@ -36,10 +31,7 @@ struct Printer::Destination {
 struct PrintJob::Document {
     std::shared_ptr<Printer::Destination> destination;
     std::string title;
-    QByteArray pdf;
-    QBuffer buffer{&pdf};
-    QPdfWriter writer{&buffer};
-    std::unique_ptr<QtCanvas> canvas;
+    std::unique_ptr<PdfPage> page;
     bool ended = false;
 };
 
@@ -184,20 +176,9 @@ std::unique_ptr<PrintJob> Printer::begin_doc(const std::string& title)
     auto document = std::make_unique<PrintJob::Document>();
     document->destination = destination_;
     document->title = title;
-    document->writer.setCreator("Morvo");
-    document->writer.setTitle(QString::fromStdString(title));
-    document->writer.setResolution(page_dots_per_inch);
-    const QPageSize portrait(QSizeF(page_.height, page_.width), QPageSize::Millimeter, QString(),
-                             QPageSize::ExactMatch);
-    const QPageLayout layout(portrait, QPageLayout::Landscape,
-                             QMarginsF(page_.left, page_.top, page_.right, page_.bottom), QPageLayout::Millimeter);
-    if (!document->writer.setPageLayout(layout) || !document->buffer.open(QIODevice::WriteOnly))
-        throw RuntimeError(messages::printer_not_valid);
-    document->canvas = std::make_unique<QtCanvas>(document->writer, page_dots_per_inch);
-    if (!document->canvas->painter().isActive())
-        throw RuntimeError(messages::printer_not_valid);
-    document->canvas->pen = pen;
-    document->canvas->font = font;
+    document->page = std::make_unique<PdfPage>(page_, page_dots_per_inch, title);
+    document->page->canvas().pen = pen;
+    document->page->canvas().font = font;
     return std::unique_ptr<PrintJob>(new PrintJob(std::move(document)));
 }
 
@@ -214,7 +195,7 @@ PrintJob::~PrintJob()
     }
 }
 
-Canvas& PrintJob::canvas() { return *document_->canvas; }
+Canvas& PrintJob::canvas() { return document_->page->canvas(); }
 
 void PrintJob::end_doc()
 {
@@ -222,9 +203,8 @@ void PrintJob::end_doc()
     if (d.ended)
         return;
     d.ended = true;
-    d.canvas.reset();  // ends the page: the PDF is complete
-    d.buffer.close();
-    off_ui_thread([&d] { submit(*d.destination, d.title, d.pdf); });
+    const QByteArray& pdf = d.page->finish();
+    off_ui_thread([&d, &pdf] { submit(*d.destination, d.title, pdf); });
 }
 
 }  // namespace morvo

@@ -5,6 +5,7 @@
 // whose surface is the printable area at 300 device units per inch.
 
 #include "canvas.h"
+#include "pdf_page.h"
 
 #include <memory>
 #include <string>
@@ -12,16 +13,6 @@
 namespace morvo {
 
 inline constexpr int page_dots_per_inch = 300;
-
-// A page in millimetres, landscape, with the margins outside its printable area.
-struct PageLayout {
-    double width;
-    double height;
-    double left;
-    double top;
-    double right;
-    double bottom;
-};
 
 class PrintJob;
 
