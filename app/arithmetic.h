@@ -4,26 +4,63 @@
 // result or throws a RuntimeError with the runtime's message, so no infinity,
 // NaN, wrapped integer or undefined behaviour ever reaches a drawing.
 
+#include <cmath>
 #include <cstdint>
 
 namespace morvo {
 
+// Throw the runtime's errors; kept out of line so the checks stay cheap.
+[[noreturn]] void throw_integer_overflow();
+[[noreturn]] void throw_invalid_operation();
+[[noreturn]] void throw_non_finite(double x);
+[[noreturn]] void throw_zero_divisor(double dividend);
+
 // Whole-number division truncating toward zero ("div").
 std::int32_t int_div(std::int32_t a, std::int32_t b);
 
-std::int32_t checked_add(std::int32_t a, std::int32_t b);
-std::int32_t checked_sub(std::int32_t a, std::int32_t b);
+inline std::int32_t checked_add(std::int32_t a, std::int32_t b)
+{
+    std::int32_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw_integer_overflow();
+    return sum;
+}
+
+inline std::int32_t checked_sub(std::int32_t a, std::int32_t b)
+{
+    std::int32_t difference;
+    if (__builtin_sub_overflow(a, b, &difference))
+        throw_integer_overflow();
+    return difference;
+}
 
 // Nearest whole number, an exact half going to the even neighbour.
 // A NaN or a value outside the signed 32-bit range is an invalid operation.
-std::int32_t round_to_int(double x);
-
-// a / b, with a zero divisor raising the runtime's error.
-double real_div(double a, double b);
+inline std::int32_t round_to_int(double x)
+{
+    // nearbyint rounds half to even in the default rounding mode.
+    const double r = std::nearbyint(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw_invalid_operation();
+    return static_cast<std::int32_t>(r);
+}
 
 // Passes a finite value through; a NaN is an invalid operation and an
 // infinity an overflow.
-double checked_real(double x);
+inline double checked_real(double x)
+{
+    if (!std::isfinite(x))
+        throw_non_finite(x);
+    return x;
+}
+
+// a / b, with a zero divisor raising the runtime's error.
+inline double real_div(double a, double b)
+{
+    if (b == 0.0)
+        throw_zero_divisor(a);
+    return checked_real(a / b);
+}
 
 // The radius is held in a six-byte real: magnitudes above its largest value
 // overflow, magnitudes below its smallest normal value become 0.

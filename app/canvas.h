@@ -18,6 +18,7 @@ struct Pen {
     int width = 1;
     PenStyle style = PenStyle::solid;
     PenMode mode = PenMode::copy;
+    friend bool operator==(const Pen&, const Pen&) = default;
 };
 
 struct Brush {
@@ -29,6 +30,7 @@ struct Font {
     std::string name = "MS Sans Serif";
     int size_points = 8;
     Colour colour = window_text_colour;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 struct Point {

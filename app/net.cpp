@@ -2,6 +2,7 @@
 
 #include "arithmetic.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -41,19 +42,30 @@ void draw_centre_mark(Canvas& canvas, const NetParams& net)
     canvas.ellipse(checked_sub(c.x, m), checked_sub(c.y, m), checked_add(c.x, m), checked_add(c.y, m));
 }
 
+// Every meridian passes through the same latitudes a = -88 .. 88 degrees;
+// their sines and cosines are computed once per plot.
+constexpr int meridian_points = 177;
+
 void draw_meridians(Canvas& canvas, std::int32_t pas, const NetParams& net)
 {
     const std::int32_t count = int_div(180, pas) - 1;
+    if (count <= 0)
+        return;
     const double r = net.radius;
+    std::array<double, meridian_points> x0s;
+    std::array<double, meridian_points> y0s;
+    for (int i = 0; i < meridian_points; ++i) {
+        x0s[i] = r * std::cos(radians(i - 88));
+        y0s[i] = r * std::sin(radians(i - 88));
+    }
     for (std::int32_t j = 1; j <= count; ++j) {
         const double tilt = radians(j * pas);
         const double cos_tilt = std::cos(tilt);
         const double sin_tilt = std::sin(tilt);
-        for (std::int32_t a = -88; a <= 88; ++a) {
-            const double x0 = r * std::cos(radians(a));
-            const double y0 = r * std::sin(radians(a));
-            const Point p = project_to_device(net, x0 * cos_tilt, y0, x0 * sin_tilt);
-            if (a == -88)
+        for (int i = 0; i < meridian_points; ++i) {
+            const double x0 = x0s[i];
+            const Point p = project_to_device(net, x0 * cos_tilt, y0s[i], x0 * sin_tilt);
+            if (i == 0)
                 canvas.move_to(p.x, p.y);
             else
                 canvas.line_to(p.x, p.y);
@@ -80,18 +92,28 @@ void draw_labels(Canvas& canvas, const NetParams& net, Point on_circle, std::int
     }
 }
 
+// Every parallel runs through the same longitudes t = 0 .. 180 degrees.
+constexpr int parallel_points = 181;
+
 void draw_parallels(Canvas& canvas, std::int32_t pas, const NetParams& net)
 {
     const std::int32_t count = int_div(180, pas);
+    if (count < 0)
+        return;
+    std::array<double, parallel_points> cos_t;
+    std::array<double, parallel_points> sin_t;
+    for (int t = 0; t < parallel_points; ++t) {
+        cos_t[t] = std::cos(radians(t));
+        sin_t[t] = std::sin(radians(t));
+    }
     const double r = net.radius;
     for (std::int32_t f = 0; f <= count; ++f) {
         const std::int32_t value = f * pas;
         const double phi = radians(value);
         const double rho = r * std::sin(phi);
         const double y = r * std::cos(phi);
-        for (std::int32_t t = 0; t <= 180; ++t) {
-            const double angle = radians(t);
-            const Point p = project_to_device(net, rho * std::cos(angle), y, rho * std::sin(angle));
+        for (int t = 0; t < parallel_points; ++t) {
+            const Point p = project_to_device(net, rho * cos_t[t], y, rho * sin_t[t]);
             if (t == 0) {
                 draw_labels(canvas, net, p, value);
                 canvas.move_to(p.x, p.y);

@@ -1,6 +1,7 @@
 #include "qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
@@ -94,6 +95,93 @@ void install_font_substitutes()
 QtCanvas::QtCanvas(QPaintDevice& device, int dots_per_inch)
     : painter_(&device), dots_per_inch_(dots_per_inch)
 {
+    pending_.reserve(256);
+    vector_device_ = painter_.isActive() && painter_.paintEngine()->type() != QPaintEngine::Raster;
+}
+
+QtCanvas::QtCanvas(QImage& image, int dots_per_inch) : QtCanvas(static_cast<QPaintDevice&>(image), dots_per_inch)
+{
+    const QImage::Format format = image.format();
+    const bool plain_pixels = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                              || format == QImage::Format_ARGB32_Premultiplied;
+    // The painter already holds the image unshared, so bits() does not copy it.
+    if (plain_pixels && painter_.isActive())
+        pixels_ = PixelBuffer{reinterpret_cast<std::uint32_t*>(image.bits()),
+                              static_cast<int>(image.bytesPerLine() / 4), image.width(), image.height()};
+}
+
+QtCanvas::~QtCanvas() { flush(); }
+
+bool QtCanvas::draws_pixels_directly(const Pen& line_pen) const
+{
+    return pixels_ && line_pen.style == PenStyle::solid && line_pen.mode == PenMode::copy && line_pen.width <= 1
+           && (!painter_handed_out_
+               || (!painter_.hasClipping() && painter_.transform().type() == QTransform::TxNone));
+}
+
+std::uint32_t QtCanvas::pixel_of(Colour colour)
+{
+    if (colour != pixel_colour_) {
+        pixel_colour_ = colour;
+        pixel_ = to_qcolor(colour).rgb();
+    }
+    return pixel_;
+}
+
+QPainter& QtCanvas::painter()
+{
+    flush();
+    // Whoever takes the painter may clip or transform it.
+    painter_handed_out_ = true;
+    laid_out_.clear();
+    return painter_;
+}
+
+void QtCanvas::flush()
+{
+    if (pending_.size() < 2) {
+        pending_.clear();
+        return;
+    }
+    if (draws_pixels_directly(pending_pen_)) {
+        const std::uint32_t pixel = pixel_of(pending_pen_.colour);
+        const PixelBuffer& buffer = *pixels_;
+        lines_.clear();
+        for (qsizetype i = 1; i < pending_.size(); ++i) {
+            const QPoint from = pending_[i - 1], to = pending_[i];
+            if (buffer.contains(from.x(), from.y()) && buffer.contains(to.x(), to.y()))
+                draw_pixel_line(buffer, from.x(), from.y(), to.x(), to.y(), pixel);
+            else
+                lines_.emplace_back(from, to);  // Qt clips what reaches outside
+        }
+    } else if (vector_device_) {
+        lines_.clear();
+        const Pen drawing_pen = pen;
+        pen = pending_pen_;
+        use_pen_and_brush();
+        pen = drawing_pen;
+        painter_.drawPolyline(pending_);
+    } else {
+        // On pixels a polyline fills its corners; separate lines leave
+        // exactly the pixels of the single line_to calls.
+        lines_.clear();
+        for (qsizetype i = 1; i < pending_.size(); ++i)
+            lines_.emplace_back(pending_[i - 1], pending_[i]);
+    }
+    pending_.clear();
+    draw_lines_with_painter();
+}
+
+void QtCanvas::draw_lines_with_painter()
+{
+    if (lines_.empty())
+        return;
+    const Pen drawing_pen = pen;
+    pen = pending_pen_;
+    use_pen_and_brush();
+    pen = drawing_pen;
+    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
 }
 
 void QtCanvas::use_pen_and_brush()
@@ -106,52 +194,89 @@ void QtCanvas::use_pen_and_brush()
                                                           : QPainter::CompositionMode_SourceOver);
 }
 
-QFont QtCanvas::device_font() const
+const QFont& QtCanvas::device_font()
 {
-    QFont f(QString::fromStdString(font.name));
-    f.setPixelSize(std::max(1, points_to_pixels(font.size_points, dots_per_inch_)));
-    return f;
+    if (!cached_qfont_ || !(cached_font_ == font)) {
+        cached_font_ = font;
+        cached_qfont_.emplace(QString::fromStdString(font.name));
+        cached_qfont_->setPixelSize(std::max(1, points_to_pixels(font.size_points, dots_per_inch_)));
+        cached_metrics_.emplace(*cached_qfont_, painter_.device());
+        laid_out_.clear();
+    }
+    return *cached_qfont_;
 }
 
 void QtCanvas::line_to(int x, int y)
 {
-    use_pen_and_brush();
     const Point from = position();
-    painter_.drawLine(from.x, from.y, x, y);
+    if (pending_.isEmpty() && draws_pixels_directly(pen) && pixels_->contains(from.x, from.y)
+        && pixels_->contains(x, y)) {
+        draw_pixel_line(*pixels_, from.x, from.y, x, y, pixel_of(pen.colour));
+        set_position({x, y});
+        return;
+    }
+    if (!pending_.isEmpty() && (pen != pending_pen_ || pending_.back() != QPoint(position().x, position().y)))
+        flush();
+    if (pending_.isEmpty()) {
+        pending_pen_ = pen;
+        pending_ << QPoint(position().x, position().y);
+    }
+    pending_ << QPoint(x, y);
     set_position({x, y});
 }
 
 void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
+    flush();
     use_pen_and_brush();
     painter_.drawRect(stroked_box(x1, y1, x2, y2));
 }
 
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
+    flush();
     use_pen_and_brush();
     painter_.drawEllipse(stroked_box(x1, y1, x2, y2));
 }
 
 void QtCanvas::fill_rect(int x1, int y1, int x2, int y2)
 {
+    flush();
     if (brush.solid)
         painter_.fillRect(exclusive_box(x1, y1, x2, y2), to_qcolor(brush.colour));
 }
 
 void QtCanvas::text_out(int x, int y, const std::string& text)
 {
-    const QString qtext = QString::fromStdString(text);
-    const QFont f = device_font();
-    const QFontMetrics metrics(f, painter_.device());
-    const int width = metrics.horizontalAdvance(qtext);
+    flush();
+    const QFont& f = device_font();
+    const LaidOutText& laid_out = lay_out(text);
     if (brush.solid)
-        painter_.fillRect(QRect(x, y, width, metrics.height()), to_qcolor(brush.colour));
-    painter_.setFont(f);
-    painter_.setPen(to_qcolor(font.colour));
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.drawText(x, y + metrics.ascent(), qtext);
-    set_position({x + width, y});
+        painter_.fillRect(QRect(x, y, laid_out.width, cached_metrics_->height()), to_qcolor(brush.colour));
+    if (painter_.font() != f)
+        painter_.setFont(f);
+    const QColor ink = to_qcolor(font.colour);
+    if (painter_.pen().color() != ink || painter_.pen().style() != Qt::SolidLine)
+        painter_.setPen(ink);
+    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawStaticText(x, y, laid_out.text);
+    set_position({x + laid_out.width, y});
+}
+
+// Labels repeat (each is written on both sides), so their layout is kept
+// for as long as the canvas and its font are.
+const QtCanvas::LaidOutText& QtCanvas::lay_out(const std::string& text)
+{
+    auto found = laid_out_.find(text);
+    if (found == laid_out_.end()) {
+        const QString qtext = QString::fromStdString(text);
+        QStaticText prepared(qtext);
+        prepared.setTextFormat(Qt::PlainText);
+        prepared.prepare(painter_.transform(), *cached_qfont_);
+        found = laid_out_.emplace(text, LaidOutText{prepared, cached_metrics_->horizontalAdvance(qtext)}).first;
+    }
+    return found->second;
 }
 
 }  // namespace morvo

@@ -1,10 +1,19 @@
 #pragma once
 
 #include "canvas.h"
+#include "pixel_lines.h"
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
+#include <QStaticText>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class QPaintDevice;
 
@@ -19,6 +28,11 @@ inline constexpr int screen_dots_per_inch = 96;
 class QtCanvas : public Canvas {
 public:
     QtCanvas(QPaintDevice& device, int dots_per_inch);
+    // On a bitmap, one-pixel solid lines are set straight into its pixels.
+    QtCanvas(QImage& image, int dots_per_inch);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
     void line_to(int x, int y) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
@@ -26,14 +40,40 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
 
-    QPainter& painter() { return painter_; }
+    // The painter, with every line drawn so far on the device.
+    QPainter& painter();
+
+    // Draws the lines still held back. Runs of line_to are drawn as one
+    // polyline, which leaves the same pixels as the single lines.
+    void flush();
 
 private:
     void use_pen_and_brush();
-    QFont device_font() const;
+    const QFont& device_font();
+    struct LaidOutText {
+        QStaticText text;
+        int width;
+    };
+    const LaidOutText& lay_out(const std::string& text);
+    bool draws_pixels_directly(const Pen& line_pen) const;
+    std::uint32_t pixel_of(Colour colour);
+    void draw_lines_with_painter();
 
     QPainter painter_;
     int dots_per_inch_;
+    QPolygon pending_;
+    Pen pending_pen_;
+    bool vector_device_ = false;
+    std::vector<QLine> lines_;
+    std::optional<PixelBuffer> pixels_;
+    Colour pixel_colour_ = 0xFFFFFFFF;  // no colour value: nothing cached yet
+    std::uint32_t pixel_ = 0;
+    // The device font of the canvas font last used, with its metrics.
+    Font cached_font_;
+    std::optional<QFont> cached_qfont_;
+    std::optional<QFontMetrics> cached_metrics_;
+    std::unordered_map<std::string, LaidOutText> laid_out_;
+    bool painter_handed_out_ = false;
 };
 
 // The platform colour a colour value stands for, system colours resolved

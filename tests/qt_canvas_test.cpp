@@ -1,3 +1,4 @@
+#include "net.h"
 #include "qt_canvas.h"
 
 #include <QFontInfo>
@@ -122,6 +123,103 @@ TEST(Colours, SystemColoursResolveThroughThePalette)
     const QColor text = QGuiApplication::palette().color(QPalette::Text);
     EXPECT_EQ(to_qcolor(window_text_colour), text);
     EXPECT_EQ(to_qcolor(0xFF0000), QColor(0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// Draws every line on its own, as the platform's line_to does.
+class SingleLineCanvas : public QtCanvas {
+public:
+    using QtCanvas::QtCanvas;
+    void line_to(int x, int y) override
+    {
+        QtCanvas::line_to(x, y);
+        flush();
+    }
+};
+
+template <class CanvasKind>
+QImage net_image(std::int32_t step)
+{
+    QImage image = white_image(680, 680);
+    CanvasKind canvas(image, 96);
+    draw_net(canvas, step, screen_net(300, 680, 680));
+    canvas.painter().end();
+    return image;
+}
+
+TEST(QtCanvas, RunsOfLinesLeaveTheSamePixelsAsSingleLines)
+{
+    for (std::int32_t step : {1, 7, 10, 90, -10, 181}) {
+        const QImage a = net_image<QtCanvas>(step), b = net_image<SingleLineCanvas>(step);
+        int different_pixels = 0;
+        for (int x = 0; x < 680; ++x)
+            for (int y = 0; y < 680; ++y)
+                different_pixels += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(different_pixels, 0) << "step " << step;
+    }
+}
+
+TEST(QtCanvas, APenChangeOrAMoveEndsARun)
+{
+    QImage image = white_image();
+    {
+        QtCanvas canvas(image, 96);
+        canvas.move_to(2, 2);
+        canvas.line_to(10, 2);
+        canvas.pen.colour = 0x0000FF;
+        canvas.line_to(10, 10);
+        canvas.move_to(20, 20);
+        canvas.line_to(30, 20);
+    }
+    EXPECT_EQ(image.pixel(5, 2), black_pixel);
+    EXPECT_EQ(image.pixel(10, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(25, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(15, 15), white_pixel);  // no line from (10, 10) to (20, 20)
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtCanvas, LinesReachingFarOutsideTheBitmapAreClipped)
+{
+    QImage image = white_image();
+    {
+        QtCanvas canvas(image, 96);
+        canvas.move_to(-2000000000, 5);
+        canvas.line_to(2000000000, 5);
+        canvas.line_to(2000000000, -2000000000);
+    }
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(image.pixel(x, 5), black_pixel) << x;
+    EXPECT_EQ(image.pixel(20, 6), white_pixel);
+}
+
+TEST(QtCanvas, DiagonalsStepOnePixelPerColumnWithoutTheirEnd)
+{
+    QImage image = white_image();
+    {
+        QtCanvas canvas(image, 96);
+        canvas.move_to(30, 30);
+        canvas.line_to(20, 25);  // shallow, leftward and up
+        canvas.move_to(5, 5);
+        canvas.line_to(8, 14);   // steep
+    }
+    int shallow = 0, steep = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y) {
+            const bool black = image.pixel(x, y) == black_pixel;
+            shallow += black && y >= 20;
+            steep += black && y < 20;
+        }
+    EXPECT_EQ(shallow, 10);
+    EXPECT_EQ(steep, 9);
+    EXPECT_EQ(image.pixel(30, 30), black_pixel);
+    EXPECT_EQ(image.pixel(20, 25), white_pixel);
+    EXPECT_EQ(image.pixel(8, 14), white_pixel);
 }
 
 }  // namespace
