@@ -7,6 +7,7 @@
 #include "error_box.h"
 #include "net.h"
 #include "picture_box.h"
+#include "plots.h"
 #include "printing.h"
 #include "arithmetic.h"
 
@@ -160,10 +161,8 @@ void Tfmorvo::impression()
     const std::int32_t step = pas = text_to_int(text_of(Edit1));
 
     Printer printer = Printer::default_printer();
-    printer.pen.colour = black;
-    printer.pen.width = 1;
-    printer.font.name = "Times Roman";
-    printer.font.size_points = 6;
+    printer.pen = paper_pen();
+    printer.font = paper_font();
 
     const std::unique_ptr<PrintJob> job = printer.begin_doc("");
     std::exception_ptr drawing_error;
@@ -212,12 +211,11 @@ void Tfmorvo::colore_fiche()
 void trace_ecran()
 {
     BusyCursor busy;
-    rayon = 300;
+    rayon = screen_radius;
     PictureBox& picture = *fmorvo->Image1;
     auto drawing = picture.draw();
     Canvas& canvas = drawing.canvas();
-    canvas.brush.colour = white;
-    canvas.rectangle(1, 1, picture.width() - 1, picture.height() - 1);
+    wipe_picture(canvas, picture.width(), picture.height());
     pas = text_to_int(text_of(fmorvo->Edit1));
     draw_net(canvas, pas, screen_net(rayon, picture.width(), picture.height()));
 }

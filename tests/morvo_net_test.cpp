@@ -1,0 +1,163 @@
+// The morvo-net tool, run as a user runs it.
+#include "picture_box.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+ToolRun morvo_net(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(MORVO_NET, arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList lines_of(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
+
+TEST(MorvoNet, TheScreenTraceIsTheNetsOperations)
+{
+    const ToolRun run = morvo_net({"--step", "10"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = lines_of(run.out);
+    EXPECT_EQ(ops.front(), "move_to 640 340");  // the net, not the wipe
+    EXPECT_EQ(ops[1], "line_to 640 350");
+    EXPECT_EQ(ops.filter(QRegularExpression("^line_to ")).size(), 6592);
+    for (const char* op : {"move_to 350 42", "line_to 350 638", "move_to 392 635", "line_to 288 635",
+                           "text_out 389 640 10", "text_out 281 640 10", "text_out 645 335 90",
+                           "text_out 25 335 90", "text_out 640 281 100", "text_out 22 281 100"})
+        EXPECT_TRUE(ops.contains(op)) << op;
+    EXPECT_EQ(ops.count("text_out 335 645 0"), 2);
+    EXPECT_EQ(ops.count("text_out 335 25 180"), 1);
+}
+
+TEST(MorvoNet, ThePaperTraceIsThePrintedPagesOperations)
+{
+    const ToolRun run = morvo_net({"--target", "paper", "--format", "trace", "-o", "-"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = lines_of(run.out);
+    EXPECT_EQ(ops.front(), "move_to 2118 1235");
+    for (const char* op : {"ellipse 1167 1225 1187 1245", "text_out 1162 2197 0", "text_out 1331 2182 10",
+                           "text_out 988 2182 10", "text_out 2139 1220 90", "text_out 180 1220 90",
+                           "text_out 2124 1051 100", "text_out 185 1051 100", "text_out 1162 243 180"})
+        EXPECT_TRUE(ops.contains(op)) << op;
+}
+
+TEST(MorvoNet, ReadsTheStepAsTheWindowDoesAndEndsOnItsErrors)
+{
+    EXPECT_EQ(morvo_net({"--step", "$0A"}).out, morvo_net({"--step", "10"}).out);
+
+    const ToolRun empty = morvo_net({"--step", ""});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(empty.err.contains("Division by zero"));
+    const QStringList ops = lines_of(empty.out);
+    ASSERT_EQ(ops.size(), 183);  // the circle, the centre mark, then the error
+    EXPECT_EQ(ops.back(), "error Division by zero");
+
+    const ToolRun huge = morvo_net({"--target", "paper", "--radius", "1e39"});
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_EQ(lines_of(huge.out), QStringList{"error Floating point overflow"});
+}
+
+TEST(MorvoNet, UnusableOptionsGiveTheUsageAndStatusTwo)
+{
+    for (const QStringList& arguments :
+         {QStringList{"--bogus"}, QStringList{"--target", "moon"}, QStringList{"--format", "gif"},
+          QStringList{"--step"}, QStringList{"extra"}, QStringList{"--step", "1", "--step", "2"}}) {
+        const ToolRun run = morvo_net(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains("usage: morvo-net")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const ToolRun help = morvo_net({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--step", "--radius", "--target", "--format", "-o"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+}
+
+TEST(MorvoNet, AnUnwritablePathLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString missing_folder = dir.filePath("no/such/folder/net.png");
+    const ToolRun run = morvo_net({"-o", missing_folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("cannot write")) << run.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+    // A folder where the file should go: refused, the folder untouched.
+    QDir(dir.path()).mkdir("taken.pdf");
+    EXPECT_EQ(morvo_net({"-o", dir.filePath("taken.pdf")}).status, 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.pdf")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"taken.pdf"});
+}
+
+TEST(MorvoNet, ThePaperPdfIsAtTrueSize)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("net.pdf");
+    ASSERT_EQ(morvo_net({"--target", "paper", "-o", pdf}).status, 0);
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished();
+    EXPECT_TRUE(info.readAllStandardOutput().contains("842 x 595 pts (A4)"));
+
+    // On the horizontal diameter the line runs from one side of the outer
+    // circle to the other: 16 cm for a radius of 8.
+    const QString png = dir.filePath("page");
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png}), 0);
+    const QImage page(png + ".png");
+    const double pixels_per_cm = 300 / 2.54;
+    const int cx = static_cast<int>(10.0 * pixels_per_cm), cy = static_cast<int>(10.5 * pixels_per_cm);
+    int row = -1;
+    for (int y = cy - 3; y <= cy + 3 && row < 0; ++y)
+        if (qGray(page.pixel(cx + 200, y)) < 128)
+            row = y;
+    ASSERT_GE(row, 0) << "no horizontal diameter near the centre";
+    int right = cx + 200, left = cx + 200;
+    while (qGray(page.pixel(right + 1, row)) < 128)
+        ++right;
+    while (qGray(page.pixel(left - 1, row)) < 128)
+        --left;
+    const double diameter_cm = (right - left + 1) / pixels_per_cm;
+    EXPECT_NEAR(diameter_cm, 16.0, 0.03);
+}
+
+TEST(MorvoNet, SvgHasThePagesPhysicalSize)
+{
+    const ToolRun run = morvo_net({"--target", "paper", "--format", "svg"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("width=\"297mm\" height=\"210mm\" viewBox=\"0 0 3494.502 2470.86\""));
+    EXPECT_TRUE(run.out.contains("<polyline"));
+    EXPECT_EQ(run.out.count("<text "), 36);
+}
+
+class MorvoNetAndWindow : public WindowTest {};
+
+TEST_F(MorvoNetAndWindow, TheScreenPngIsTheWindowsBitmap)
+{
+    for (const char* step : {"10", "7"}) {
+        window->Edit1->setText(step);
+        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        const ToolRun run = morvo_net({"--step", step, "--format", "png"});
+        ASSERT_EQ(run.status, 0);
+        const QImage exported = QImage::fromData(run.out, "PNG").convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(exported, window->Image1->bitmap()) << "step " << step;
+    }
+}
+
+}  // namespace

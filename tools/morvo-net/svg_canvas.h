@@ -1,0 +1,45 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
+#include <string>
+
+namespace morvo {
+
+// A canvas that writes SVG elements in device units: runs of lines become
+// polylines, text sits on a box of the brush colour as on the other
+// surfaces. Font points become units at dots_per_inch.
+class SvgCanvas : public Canvas {
+public:
+    explicit SvgCanvas(double dots_per_inch);
+
+    void move_to(int x, int y) override;
+    void line_to(int x, int y) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+    void ellipse(int x1, int y1, int x2, int y2) override;
+    void fill_rect(int x1, int y1, int x2, int y2) override;
+    void text_out(int x, int y, const std::string& text) override;
+
+    // The whole document: width and height are the picture's size in
+    // device units, shown as physical_width x physical_height (with units,
+    // such as "297mm").
+    std::string document(double width, double height, const std::string& physical_width,
+                         const std::string& physical_height);
+
+private:
+    void flush();
+    std::string stroke() const;
+
+    double dots_per_inch_;
+    std::string body_;
+    std::string pending_points_;
+    Pen pending_pen_;
+    std::optional<QFontMetrics> metrics_;
+    QFont qfont_;
+};
+
+}  // namespace morvo
