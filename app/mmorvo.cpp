@@ -60,6 +60,9 @@ Tfmorvo::Tfmorvo()
 
 Tfmorvo::~Tfmorvo()
 {
+    // The controls lose the focus as they are destroyed, after this part of
+    // the window is gone: no field-exit redraw may run then.
+    QObject::disconnect(focus_watch_);
     if (fmorvo == this)
         fmorvo = nullptr;
 }
@@ -112,8 +115,9 @@ void Tfmorvo::connect_handlers()
     QObject::connect(Button3, &QPushButton::clicked, this, [this] { run_handler([this] { retrace_ecran(); }); });
     QObject::connect(Button1, &QPushButton::clicked, this, [this] { run_handler([this] { impression(); }); });
     QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { run_handler([this] { sortie(); }); });
-    QObject::connect(qApp, &QApplication::focusChanged, this,
-                     [this](QWidget* old_focus, QWidget* new_focus) { on_focus_changed(old_focus, new_focus); });
+    focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old_focus, QWidget* new_focus) {
+        on_focus_changed(old_focus, new_focus);
+    });
 }
 
 // A field is left only when the focus goes to another control of this

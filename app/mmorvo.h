@@ -48,6 +48,7 @@ private:
     void on_focus_changed(QWidget* old_focus, QWidget* new_focus);
 
     bool activated_ = false;
+    QMetaObject::Connection focus_watch_;
 };
 
 // The one main window, while it exists.

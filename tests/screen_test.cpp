@@ -25,13 +25,16 @@ protected:
         morvo.setProcessChannelMode(QProcess::ForwardedChannels);
         morvo.start();
         ASSERT_TRUE(morvo.waitForStarted(10000));
-        // The picture's frame at row 1 shows once the window is up and painted.
+        // The picture's frame at row 1, under its untouched white row 0, shows
+        // once the window is up in the corner and painted (the screen behind
+        // it is black).
         const bool shown = QTest::qWaitFor(
             [this] {
                 screen = grab_screen();
-                return is_black(screen.pixel(100, 1)) && is_black(screen.pixel(640, 340));
+                return is_white(screen.pixel(100, 0)) && is_black(screen.pixel(100, 1))
+                       && is_white(screen.pixel(100, 2)) && is_black(screen.pixel(640, 340));
             },
-            20000);
+            30000);
         ASSERT_TRUE(shown) << "the window did not show its net";
         // Let the first paints settle: two grabs a moment apart agree.
         const bool settled = QTest::qWaitFor(
