@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 
+#include <limits>
+
 namespace morvo {
 
 Tfmorvo* fmorvo = nullptr;
@@ -30,7 +32,10 @@ std::string text_of(const QLineEdit* edit) { return edit->text().toStdString(); 
 
 QLineEdit* make_edit(QWidget* parent, const char* text, QRect geometry)
 {
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new QLineEdit(parent);
+    // The fields take any text, however long.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(text);
     edit->setGeometry(geometry);
     edit->setFocusPolicy(Qt::StrongFocus);
     return edit;

@@ -1,9 +1,10 @@
 // Printing through a private CUPS scheduler (tests/cups/scheduler, started by
 // scripts/test): its default queue keeps each job's document as a PDF.
 #include "error_boxes.h"
-#include "window_fixture.h"
+#include "print_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,29 +17,6 @@
 using namespace morvo;
 
 namespace {
-
-QString cups_dir() { return qEnvironmentVariable("MORVO_CUPS_DIR"); }
-
-void scheduler(const QString& command)
-{
-    ASSERT_EQ(QProcess::execute(MORVO_SCHEDULER, {command, cups_dir()}), 0) << command.toStdString();
-}
-
-void run(const QString& program, const QStringList& arguments)
-{
-    ASSERT_EQ(QProcess::execute(program, arguments), 0) << program.toStdString();
-}
-
-QString output_of(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QDir capture_dir() { return QDir(cups_dir() + "/capture"); }
-QStringList captured() { return capture_dir().entryList({"job-*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed); }
 
 bool is_dark_near(const QImage& page, QPoint p)
 {
@@ -56,53 +34,6 @@ bool is_white_at(const QImage& page, QPoint p) { return qGray(page.pixel(p)) > 2
 // left (the landscape page's top) and 12 pt at the bottom (its left).
 constexpr QSize landscape_a4(3508, 2479);
 constexpr QPoint printable_origin(50, 75);
-
-class Printing : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(cups_dir().isEmpty()) << "MORVO_CUPS_DIR is not set: run the tests through scripts/test";
-        scheduler("start");
-        for (const QString& job : capture_dir().entryList(QDir::Files))
-            capture_dir().remove(job);
-        WindowTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        scheduler("start");
-    }
-
-    // Waits until the scheduler has handed `count` documents to the backend.
-    QStringList wait_for_jobs(int count)
-    {
-        if (!QTest::qWaitFor([count] { return captured().size() >= count; }, 20000))
-            ADD_FAILURE() << "waited in vain for " << count << " printed pages";
-        return captured();
-    }
-
-    QImage render(const QString& job)
-    {
-        const QString prefix = scratch.path() + "/" + job;
-        run("pdftoppm", {"-r", "300", "-png", "-singlefile", capture_dir().filePath(job), prefix});
-        return QImage(prefix + ".png");
-    }
-
-    void press_print() { QTest::mouseClick(window->Button1, Qt::LeftButton); }
-
-    void expect_print_works()
-    {
-        const qsizetype before = captured().size();
-        ErrorBoxes boxes;
-        press_print();
-        EXPECT_EQ(boxes.texts(), QStringList());
-        EXPECT_EQ(wait_for_jobs(before + 1).size(), before + 1);
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    }
-
-    QTemporaryDir scratch;
-};
 
 TEST_F(Printing, EnterAtStartUpPrintsTheDefaultNetOnOneLandscapePage)
 {
@@ -178,6 +109,8 @@ TEST_P(PrintingFaults, AreReportedAndTheNextPrintWorks)
     const Fault& fault = GetParam();
     if (fault.break_it.front() == "scheduler")
         scheduler(fault.break_it.at(1));
+    else if (fault.break_it.front() == "leave")
+        leave_in_capture(fault.break_it.at(1));
     else
         run(fault.break_it.front(), fault.break_it.mid(1));
 
@@ -190,6 +123,7 @@ TEST_P(PrintingFaults, AreReportedAndTheNextPrintWorks)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(captured().isEmpty());
 
+    clear_capture();
     scheduler("start");
     expect_print_works();
 }
@@ -199,21 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Fault{"no_default_queue", {"lpadmin", "-x", "morvo-capture"},
                           "There is no default printer currently selected."},
                     Fault{"queue_rejects_jobs", {"cupsreject", "morvo-capture"}, "The page was not printed: "},
-                    Fault{"scheduler_stopped", {"scheduler", "stop"}, "The page was not printed: "}),
+                    Fault{"scheduler_stopped", {"scheduler", "stop"}, "The page was not printed: "},
+                    Fault{"backend_fails", {"leave", "fail"},
+                          "The page was not printed: the printer gave up the job (the capture printer refuses the job)"}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
 {
-    // A frozen scheduler keeps the first job spooling until it is let go.
-    scheduler("pause");
+    // A slow printer keeps the first job spooling for a while.
+    leave_in_capture("delay", "2");
     ErrorBoxes boxes;
-    QTimer::singleShot(300, [this] {
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // still setting the printer up
+    QTimer::singleShot(500, [this] {
         press_print();
         // The window goes on drawing meanwhile.
         window->Edit1->setText("90");
         QTest::mouseClick(window->Button3, Qt::LeftButton);
-        scheduler("resume");
     });
     press_print();
 
@@ -222,9 +156,38 @@ TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const QStringList jobs = wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_TRUE(output_of("pdfinfo", {capture_dir().filePath(jobs[0])}).contains("Pages:"));
+    EXPECT_TRUE(output_of("pdfinfo", {capture_dir().filePath(jobs[0])}).contains(QRegularExpression("Pages:\\s+1\\n")));
 
+    clear_capture();
     expect_print_works();
+}
+
+TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
+{
+    // A frozen scheduler holds the printer's set-up; it is then ended.
+    scheduler("pause");
+    ErrorBoxes boxes;
+    QTimer::singleShot(300, [] { scheduler("stop"); });
+    press_print();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("The page was not printed: ")) << boxes.texts().front().toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    scheduler("start");
+    expect_print_works();
+}
+
+TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack)
+{
+    leave_in_capture("delay", "1");
+    ErrorBoxes boxes;
+    QTimer::singleShot(500, [] { scheduler("stop"); });
+    press_print();
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    scheduler("start");
+    EXPECT_EQ(wait_for_jobs(1).size(), 1);
 }
 
 TEST_F(Printing, ARadiusOfZeroReportsTheErrorAndStillPrintsTheCentreMark)
