@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "conversions.h"
 #include "Degradeur.h"
+#include "painted_form.h"
 #include "error_box.h"
 #include "net.h"
 #include "picture_box.h"
@@ -191,24 +192,6 @@ void Tfmorvo::impression()
 }
 
 void Tfmorvo::sortie() { close(); }
-
-namespace {
-
-// The window as the gradient painter sees it, during one paint.
-class PaintedForm : public Form {
-public:
-    explicit PaintedForm(QWidget& window) : window_(window), canvas_(window, screen_dots_per_inch) {}
-    int client_width() const override { return window_.width(); }
-    int client_height() const override { return window_.height(); }
-    Canvas& canvas() override { return canvas_; }
-    Colour colour_to_rgb(Colour colour) const override { return resolve_colour(colour); }
-
-private:
-    QWidget& window_;
-    QtCanvas canvas_;
-};
-
-}  // namespace
 
 void Tfmorvo::colore_fiche()
 {

@@ -1,6 +1,7 @@
 #include "Degradeur.h"
 #include "mmorvo.h"
 #include "net.h"
+#include "painted_form.h"
 #include "pdf_page.h"
 #include "qt_canvas.h"
 
@@ -97,24 +98,11 @@ void paper_page(benchmark::State& state)
 }
 BENCHMARK(paper_page)->Arg(1)->Arg(10)->ArgName("step")->Unit(benchmark::kMillisecond);
 
-class ImageForm : public Form {
-public:
-    explicit ImageForm(QImage& image) : image_(image), canvas_(image, screen_dots_per_inch) {}
-    int client_width() const override { return image_.width(); }
-    int client_height() const override { return image_.height(); }
-    Canvas& canvas() override { return canvas_; }
-    Colour colour_to_rgb(Colour colour) const override { return resolve_colour(colour); }
-
-private:
-    QImage& image_;
-    QtCanvas canvas_;
-};
-
 void gradient(benchmark::State& state)
 {
     QImage image(858, 692, QImage::Format_RGB32);
     for (auto _ : state) {
-        ImageForm form(image);
+        PaintedForm form(image);
         TDegradeClass().Degrade(form, 0xFF0000, 0xFFDAD0);
     }
 }

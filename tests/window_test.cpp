@@ -175,6 +175,16 @@ TEST_F(Window, AltCClosesAndEscapeDoesNot)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
 }
 
+TEST_F(Window, ClosingFromAFieldDoesNotRedraw)
+{
+    type_into(window->Edit1, "0");  // a redraw would show the error box
+    ErrorBoxes boxes;
+    window->close();
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(pas, 10);
+}
+
 TEST_F(Window, TheCloseButtonClosesTheWindow)
 {
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
