@@ -12,6 +12,10 @@
 
 namespace morvo {
 
+namespace cups {
+struct Destination;
+}
+
 inline constexpr int page_dots_per_inch = 300;
 
 class PrintJob;
@@ -39,12 +43,10 @@ public:
     // when no page surface can be made.
     std::unique_ptr<PrintJob> begin_doc(const std::string& title);
 
-    struct Destination;
-
 private:
-    Printer(std::shared_ptr<Destination> destination, PageLayout page);
+    Printer(std::shared_ptr<cups::Destination> destination, PageLayout page);
 
-    std::shared_ptr<Destination> destination_;
+    std::shared_ptr<cups::Destination> destination_;
     PageLayout page_;
     bool in_use_ = true;
 };
@@ -69,10 +71,5 @@ private:
 
     std::unique_ptr<Document> document_;
 };
-
-// Landscape from the driver's portrait page, turned a quarter turn counter-
-// clockwise: its top margin was the portrait page's left one.
-PageLayout landscape(double portrait_width, double portrait_length, double left, double top, double right,
-                     double bottom);
 
 }  // namespace morvo

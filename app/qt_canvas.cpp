@@ -156,10 +156,7 @@ void QtCanvas::flush()
         }
     } else if (vector_device_) {
         lines_.clear();
-        const Pen drawing_pen = pen;
-        pen = pending_pen_;
-        use_pen_and_brush();
-        pen = drawing_pen;
+        use(pending_pen_);
         painter_.drawPolyline(pending_);
     } else {
         // On pixels a polyline fills its corners; separate lines leave
@@ -176,22 +173,20 @@ void QtCanvas::draw_lines_with_painter()
 {
     if (lines_.empty())
         return;
-    const Pen drawing_pen = pen;
-    pen = pending_pen_;
-    use_pen_and_brush();
-    pen = drawing_pen;
+    use(pending_pen_);
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
 }
 
-void QtCanvas::use_pen_and_brush()
+void QtCanvas::use(const Pen& drawing_pen)
 {
     // A flat cap leaves a line's end point undrawn.
-    QPen qpen(to_qcolor(pen.colour), std::max(pen.width, 1), to_qt(pen.style), Qt::FlatCap, Qt::MiterJoin);
+    QPen qpen(to_qcolor(drawing_pen.colour), std::max(drawing_pen.width, 1), to_qt(drawing_pen.style), Qt::FlatCap,
+              Qt::MiterJoin);
     painter_.setPen(qpen);
     painter_.setBrush(brush.solid ? QBrush(to_qcolor(brush.colour)) : QBrush(Qt::NoBrush));
-    painter_.setCompositionMode(pen.mode == PenMode::xor_ ? QPainter::RasterOp_SourceXorDestination
-                                                          : QPainter::CompositionMode_SourceOver);
+    painter_.setCompositionMode(drawing_pen.mode == PenMode::xor_ ? QPainter::RasterOp_SourceXorDestination
+                                                                  : QPainter::CompositionMode_SourceOver);
 }
 
 const QFont& QtCanvas::device_font()
@@ -228,14 +223,14 @@ void QtCanvas::line_to(int x, int y)
 void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();
-    use_pen_and_brush();
+    use(pen);
     painter_.drawRect(stroked_box(x1, y1, x2, y2));
 }
 
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
     flush();
-    use_pen_and_brush();
+    use(pen);
     painter_.drawEllipse(stroked_box(x1, y1, x2, y2));
 }
 

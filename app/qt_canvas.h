@@ -48,7 +48,8 @@ public:
     void flush();
 
 private:
-    void use_pen_and_brush();
+    // Sets the painter up to draw with the pen and the canvas brush.
+    void use(const Pen& drawing_pen);
     const QFont& device_font();
     struct LaidOutText {
         QStaticText text;
