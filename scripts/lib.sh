@@ -29,10 +29,13 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into $1 with build type $2 and any further cmake flags.
+# Configures and builds into $1 with build type $2 and any further cmake
+# flags; MORVO_TARGETS, when set, names the only targets to build.
 build_tree() {
   local dir=$1 type=$2
   shift 2
   cmake -S "$MORVO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  [ -n "${MORVO_TARGETS:-}" ] && targets=(--target $MORVO_TARGETS)
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
