@@ -179,9 +179,10 @@ TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
 
 TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack)
 {
-    leave_in_capture("delay", "1");
+    // The job is with the scheduler well before it is stopped.
+    leave_in_capture("delay", "3");
     ErrorBoxes boxes;
-    QTimer::singleShot(500, [] { scheduler("stop"); });
+    QTimer::singleShot(1500, [] { scheduler("stop"); });
     press_print();
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
