@@ -1,16 +1,16 @@
 #include "mmorvo.h"
 
+#include "Degradeur.h"
+#include "arithmetic.h"
 #include "busy_cursor.h"
 #include "controls.h"
 #include "conversions.h"
-#include "Degradeur.h"
-#include "painted_form.h"
 #include "error_box.h"
 #include "net.h"
+#include "painted_form.h"
 #include "picture_box.h"
 #include "plots.h"
 #include "printing.h"
-#include "arithmetic.h"
 
 #include <QApplication>
 #include <QLineEdit>
