@@ -62,6 +62,11 @@ inline double real_div(double a, double b)
     return checked_real(a / b);
 }
 
+// a * b / c without overflow, rounded to the nearest whole number with an
+// exact half going away from zero; -1 when c is 0 or the result does not
+// fit, as the system's own MulDiv gives.
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
+
 // The radius is held in a six-byte real: magnitudes above its largest value
 // overflow, magnitudes below its smallest normal value become 0.
 inline constexpr double held_real_max = (2.0 - 0x1p-39) * 0x1p126;  // about 1.7e38

@@ -1,5 +1,7 @@
 #include "qt_canvas.h"
 
+#include "arithmetic.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QGuiApplication>
@@ -80,11 +82,7 @@ QColor to_qcolor(Colour colour)
     return QColor(red_of(c), green_of(c), blue_of(c));
 }
 
-int points_to_pixels(int points, int dots_per_inch)
-{
-    const long long scaled = static_cast<long long>(points) * dots_per_inch;
-    return static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72);
-}
+int points_to_pixels(int points, int dots_per_inch) { return MulDiv(points, dots_per_inch, 72); }
 
 void install_font_substitutes()
 {

@@ -43,8 +43,9 @@ public:
     // The painter, with every line drawn so far on the device.
     QPainter& painter();
 
-    // Draws the lines still held back. Runs of line_to are drawn as one
-    // polyline, which leaves the same pixels as the single lines.
+    // Draws the lines still held back: on a vector device a run of line_to
+    // becomes one polyline; on pixels each line is drawn on its own, so the
+    // pixels are those of the single line_to calls.
     void flush();
 
 private:

@@ -1,26 +1,6 @@
 #include "Degradeur.h"
 
-#include <limits>
-
 namespace morvo {
-
-std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
-{
-    if (c == 0)
-        return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    // Magnitudes: |a * b| is at most 2^62, so twice it plus |c| fits.
-    const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product) : product;
-    const std::uint64_t divisor = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c))
-                                        : static_cast<std::uint64_t>(c);
-    const std::uint64_t rounded = (2 * magnitude + divisor) / (2 * divisor);
-    const bool negative = (product < 0) != (c < 0);
-    constexpr std::uint64_t int_max = std::numeric_limits<std::int32_t>::max();
-    if (rounded > int_max + (negative ? 1 : 0))
-        return -1;
-    const std::int64_t result = negative ? -static_cast<std::int64_t>(rounded) : static_cast<std::int64_t>(rounded);
-    return static_cast<std::int32_t>(result);
-}
 
 namespace {
 

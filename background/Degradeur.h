@@ -3,6 +3,7 @@
 // Paints a window's client area as a vertical gradient of 256 horizontal
 // bands, from one colour at the top to another at the bottom.
 
+#include "arithmetic.h"
 #include "canvas.h"
 #include "colour.h"
 
@@ -20,11 +21,6 @@ public:
     // The red-green-blue value of a colour, system colours resolved.
     virtual Colour colour_to_rgb(Colour colour) const = 0;
 };
-
-// a * b / c without overflow, rounded to the nearest whole number with an
-// exact half going away from zero; -1 when c is 0 or the result does not
-// fit, as the system's own MulDiv gives.
-std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
 
 class TDegradeClass {
 public:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <vector>
 
 using namespace morvo;
@@ -70,30 +69,6 @@ std::vector<Colour> rows_of(const std::vector<Band>& bands, int height)
         for (int y = band.top; y < band.bottom; ++y)
             rows.at(y) = band.colour;
     return rows;
-}
-
-TEST(MulDiv, RoundsExactHalvesAwayFromZero)
-{
-    EXPECT_EQ(MulDiv(32, 692, 256), 87);    // 86.5
-    EXPECT_EQ(MulDiv(-32, 692, 256), -87);
-    EXPECT_EQ(MulDiv(32, -692, 256), -87);
-    EXPECT_EQ(MulDiv(-32, -692, 256), 87);
-    EXPECT_EQ(MulDiv(1, 1, 3), 0);
-    EXPECT_EQ(MulDiv(2, 1, 3), 1);
-    EXPECT_EQ(MulDiv(-2, 1, 3), -1);
-    EXPECT_EQ(MulDiv(128, 208, 255), 104);
-    EXPECT_EQ(MulDiv(255, -208, 255), -208);
-}
-
-TEST(MulDiv, ComputesProductsBeyondThirtyTwoBits)
-{
-    constexpr auto max = std::numeric_limits<std::int32_t>::max();
-    constexpr auto min = std::numeric_limits<std::int32_t>::min();
-    EXPECT_EQ(MulDiv(max, max, max), max);
-    EXPECT_EQ(MulDiv(min, min, min), min);
-    EXPECT_EQ(MulDiv(100000, 100000, 1000000), 10000);
-    EXPECT_EQ(MulDiv(max, 2, 1), -1);  // the result itself does not fit
-    EXPECT_EQ(MulDiv(5, 5, 0), -1);
 }
 
 TEST(Gradient, A692RowClientAreaHasBandsOfTwoAndThreeRows)

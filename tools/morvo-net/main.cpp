@@ -18,10 +18,9 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <functional>
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 
 using namespace morvo;
 
