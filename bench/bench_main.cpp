@@ -1,5 +1,5 @@
 // Runs the benchmarks inside a QApplication on Qt's offscreen platform.
-#include "qt_canvas.h"
+#include "qt_fonts.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
-#include "Degradeur.h"
-#include "mmorvo.h"
+#include "gradient_painter.h"
+#include "main_window.h"
 #include "net.h"
-#include "painted_form.h"
+#include "renderings.h"
+#include "widget_client_area.h"
 #include "pdf_page.h"
 #include "qt_canvas.h"
 
@@ -27,7 +28,7 @@ public:
     void text_out(int, int, const std::string&) override {}
 };
 
-NetParams params_for(std::int64_t target) { return target == 0 ? screen_net(300, 680, 680) : paper_net(8); }
+NetParams params_for(std::int64_t target) { return target == 0 ? screen_net(screen_radius, picture_width, picture_height) : paper_net(8); }
 
 void construction(benchmark::State& state)
 {
@@ -75,8 +76,8 @@ BENCHMARK(baseline)->Unit(benchmark::kMicrosecond);
 
 void screen_plot(benchmark::State& state)
 {
-    Tfmorvo window;
-    window.Edit1->setText(QString::number(state.range(0)));
+    MainWindow window;
+    window.step_field->setText(QString::number(state.range(0)));
     for (auto _ : state)
         trace_ecran();
 }
@@ -102,8 +103,8 @@ void gradient(benchmark::State& state)
 {
     QImage image(858, 692, QImage::Format_RGB32);
     for (auto _ : state) {
-        PaintedForm form(image);
-        TDegradeClass().Degrade(form, 0xFF0000, 0xFFDAD0);
+        WidgetClientArea form(image);
+        GradientPainter().paint(form, 0xFF0000, 0xFFDAD0);
     }
 }
 BENCHMARK(gradient)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // Starts the program as its entry does and prints how many microseconds
 // passed from the start of main to the end of the window's first paint.
-#include "mmorvo.h"
-#include "qt_canvas.h"
+#include "main_window.h"
+#include "qt_fonts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     morvo::install_font_substitutes();
-    morvo::Tfmorvo window;
+    morvo::MainWindow window;
     FirstPaint first_paint;
     window.installEventFilter(&first_paint);
     window.show();

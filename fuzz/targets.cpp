@@ -3,6 +3,7 @@
 #include "arithmetic.h"
 #include "conversions.h"
 #include "net.h"
+#include "renderings.h"
 #include "runtime_error.h"
 
 #include <cerrno>
@@ -122,7 +123,7 @@ int construction(const std::uint8_t* data, std::size_t size)
     CheckingCanvas canvas;
     try {
         const std::int32_t pas = text_to_int(step);
-        const NetParams params = paper ? paper_net(to_held_real(text_to_real(radius))) : screen_net(300, 680, 680);
+        const NetParams params = paper ? paper_net(to_held_real(text_to_real(radius))) : screen_net(screen_radius, picture_width, picture_height);
         draw_net(canvas, pas, params);
         if (pas == 0)
             fail("a step of 0 stops the net", rest);

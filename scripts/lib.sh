@@ -1,14 +1,25 @@
 # Shared helpers for the project's scripts: sourced, not run.
 
-# Debian packages the build, the program and the tests need.
+# Debian packages the build of the programs needs, and what they need to run.
 MORVO_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcups2-dev cups cups-client cups-bsd
-  xvfb xauth
+  libcups2-dev cups-client
   fonts-liberation fonts-dejavu-core
+)
+# What the tests need besides: GoogleTest, a private CUPS scheduler, an X
+# server, a PDF renderer, and the sources of a locale whose decimal point
+# is not "." (built privately by scripts/test).
+MORVO_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev
+  cups cups-bsd
+  xvfb xauth
   poppler-utils
+  locales
+)
+# What the benchmarks need besides.
+MORVO_BENCH_PACKAGES=(
+  libbenchmark-dev time python3 poppler-utils
 )
 
 as_root() {

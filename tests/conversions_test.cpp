@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace morvo;
@@ -99,14 +102,29 @@ TEST(RadiusText, AMegabyteOfDigitsOverflowsWithoutHanging)
     EXPECT_THROW(to_held_real(text_to_real(digits + "x")), RuntimeError);
 }
 
+// scripts/test builds a German locale (decimal comma) into the folder
+// MORVO_LOCALE_DIR names.
 TEST(RadiusText, ReadsThePointWhateverTheLocale)
 {
+    const char* locale_dir = std::getenv("MORVO_LOCALE_DIR");
+    if (locale_dir == nullptr || *locale_dir == '\0')
+        GTEST_SKIP() << "MORVO_LOCALE_DIR is not set: run the tests through scripts/test for a locale with a decimal comma";
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    EXPECT_EQ(text_to_real("8.5"), 8.5);
+    const char* previous_path = std::getenv("LOCPATH");
+    const std::optional<std::string> saved_path = previous_path ? std::optional<std::string>(previous_path) : std::nullopt;
+    setenv("LOCPATH", locale_dir, 1);
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const bool decimal_comma = german && *std::localeconv()->decimal_point == ',';
+    const double read = text_to_real("8.5");
     std::setlocale(LC_NUMERIC, saved.c_str());
+    if (saved_path)
+        setenv("LOCPATH", saved_path->c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+
+    ASSERT_TRUE(decimal_comma) << "no locale with a decimal comma in " << locale_dir;
+    EXPECT_EQ(read, 8.5);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ class HostileStep : public Printing, public testing::WithParamInterface<Hostile>
 TEST_P(HostileStep, GivesItsNetOrItsError)
 {
     const Hostile& h = GetParam();
-    window->Edit1->setText(h.text);
+    window->step_field->setText(h.text);
     {
         ErrorBoxes boxes;
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        QTest::mouseClick(window->plot_button, Qt::LeftButton);
         EXPECT_EQ(boxes.texts(), h.error.isEmpty() ? QStringList() : QStringList{h.error});
     }
     if (h.step) {
@@ -47,12 +47,12 @@ TEST_P(HostileStep, GivesItsNetOrItsError)
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The outer circle is drawn before any error.
-    EXPECT_EQ(window->Image1->bitmap().pixel(640, 340), qRgb(0, 0, 0));
+    EXPECT_EQ(window->picture->bitmap().pixel(640, 340), qRgb(0, 0, 0));
 
-    window->Edit1->setText("10");
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    window->step_field->setText("10");
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
     EXPECT_EQ(pas, 10);
-    EXPECT_EQ(window->Image1->bitmap().pixel(340, 200), qRgb(0, 0, 0));
+    EXPECT_EQ(window->picture->bitmap().pixel(340, 200), qRgb(0, 0, 0));
     expect_print_works();
 }
 
@@ -89,7 +89,7 @@ class HostileRadius : public Printing, public testing::WithParamInterface<Hostil
 TEST_P(HostileRadius, GivesItsPageOrItsError)
 {
     const Hostile& h = GetParam();
-    window->Edit3->setText(h.text);
+    window->radius_field->setText(h.text);
     {
         ErrorBoxes boxes;
         press_print();
@@ -103,10 +103,10 @@ TEST_P(HostileRadius, GivesItsPageOrItsError)
     }
 
     clear_capture();
-    window->Edit3->setText("8");
+    window->radius_field->setText("8");
     expect_print_works();
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
-    EXPECT_EQ(window->Image1->bitmap().pixel(340, 200), qRgb(0, 0, 0));
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
+    EXPECT_EQ(window->picture->bitmap().pixel(340, 200), qRgb(0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

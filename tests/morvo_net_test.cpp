@@ -151,12 +151,12 @@ class MorvoNetAndWindow : public WindowTest {};
 TEST_F(MorvoNetAndWindow, TheScreenPngIsTheWindowsBitmap)
 {
     for (const char* step : {"10", "7"}) {
-        window->Edit1->setText(step);
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        window->step_field->setText(step);
+        QTest::mouseClick(window->plot_button, Qt::LeftButton);
         const ToolRun run = morvo_net({"--step", step, "--format", "png"});
         ASSERT_EQ(run.status, 0);
         const QImage exported = QImage::fromData(run.out, "PNG").convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(exported, window->Image1->bitmap()) << "step " << step;
+        EXPECT_EQ(exported, window->picture->bitmap()) << "step " << step;
     }
 }
 

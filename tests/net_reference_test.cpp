@@ -3,6 +3,7 @@
 // issue exactly these operations for every step.
 #include "arithmetic.h"
 #include "net.h"
+#include "renderings.h"
 #include "recording_canvas.h"
 #include "runtime_error.h"
 
@@ -71,7 +72,7 @@ std::vector<std::string> reference_net(std::int32_t pas, const NetParams& n)
 
 TEST(NetConstruction, IssuesTheOperationsOfThePlainGeometryForEveryStep)
 {
-    for (const NetParams& params : {screen_net(300, 680, 680), paper_net(8), paper_net(-3), paper_net(0.5)}) {
+    for (const NetParams& params : {screen_net(screen_radius, picture_width, picture_height), paper_net(8), paper_net(-3), paper_net(0.5)}) {
         for (std::int32_t pas = -200; pas <= 200; ++pas) {
             if (pas == 0)
                 continue;

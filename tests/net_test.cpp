@@ -1,4 +1,5 @@
 #include "net.h"
+#include "renderings.h"
 #include "recording_canvas.h"
 #include "runtime_error.h"
 
@@ -33,7 +34,7 @@ Drawing draw(std::int32_t pas, const NetParams& params)
     return d;
 }
 
-Drawing screen(std::int32_t pas) { return draw(pas, screen_net(300, 680, 680)); }
+Drawing screen(std::int32_t pas) { return draw(pas, screen_net(screen_radius, picture_width, picture_height)); }
 Drawing paper(std::int32_t pas, double radius_cm) { return draw(pas, paper_net(radius_cm)); }
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -70,7 +70,7 @@ protected:
         return QImage(prefix + ".png");
     }
 
-    void press_print() { QTest::mouseClick(window->Button1, Qt::LeftButton); }
+    void press_print() { QTest::mouseClick(window->print_button, Qt::LeftButton); }
 
     static void clear_capture()
     {

@@ -38,7 +38,7 @@ constexpr QPoint printable_origin(50, 75);
 TEST_F(Printing, EnterAtStartUpPrintsTheDefaultNetOnOneLandscapePage)
 {
     ErrorBoxes boxes;
-    QTest::keyClick(window->Button1, Qt::Key_Return);
+    QTest::keyClick(window->print_button, Qt::Key_Return);
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -80,8 +80,8 @@ TEST_F(Printing, TwoPressesPrintTwoIdenticalPages)
 
 TEST_F(Printing, TheTypedRadiusAndStepAreUsed)
 {
-    window->Edit3->setText("5");
-    window->Edit1->setText("90");
+    window->radius_field->setText("5");
+    window->step_field->setText("90");
     press_print();
     const QStringList jobs = wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1);
@@ -146,8 +146,8 @@ TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
     QTimer::singleShot(500, [this] {
         press_print();
         // The window goes on drawing meanwhile.
-        window->Edit1->setText("90");
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        window->step_field->setText("90");
+        QTest::mouseClick(window->plot_button, Qt::LeftButton);
     });
     press_print();
 
@@ -193,7 +193,7 @@ TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack
 
 TEST_F(Printing, ARadiusOfZeroReportsTheErrorAndStillPrintsTheCentreMark)
 {
-    window->Edit3->setText("0");
+    window->radius_field->setText("0");
     ErrorBoxes boxes;
     press_print();
     EXPECT_EQ(boxes.texts(), QStringList{"Invalid floating point operation."});
@@ -207,7 +207,7 @@ TEST_F(Printing, ARadiusOfZeroReportsTheErrorAndStillPrintsTheCentreMark)
 TEST_F(Printing, AnOverlargeRadiusStopsBeforeThePrinterIsTouched)
 {
     scheduler("stop");
-    window->Edit3->setText("1e39");
+    window->radius_field->setText("1e39");
     ErrorBoxes boxes;
     press_print();
     EXPECT_EQ(boxes.texts(), QStringList{"Floating point overflow."});

@@ -1,5 +1,8 @@
 #include "net.h"
+#include "renderings.h"
 #include "qt_canvas.h"
+#include "qt_colours.h"
+#include "qt_fonts.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -145,7 +148,7 @@ QImage net_image(std::int32_t step)
 {
     QImage image = white_image(680, 680);
     CanvasKind canvas(image, 96);
-    draw_net(canvas, step, screen_net(300, 680, 680));
+    draw_net(canvas, step, screen_net(screen_radius, picture_width, picture_height));
     canvas.painter().end();
     return image;
 }

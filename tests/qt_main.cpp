@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a QApplication, on the platform the environment
 // names (the offscreen one for the window tests).
-#include "qt_canvas.h"
+#include "qt_fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "controls.h"
-#include "mmorvo.h"
+#include "fields.h"
+#include "main_window.h"
 
 #include <QLineEdit>
 
@@ -15,7 +16,7 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<morvo::Tfmorvo>();
+        window = std::make_unique<morvo::MainWindow>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -24,5 +25,5 @@ protected:
 
     void TearDown() override { window.reset(); }
 
-    std::unique_ptr<morvo::Tfmorvo> window;
+    std::unique_ptr<morvo::MainWindow> window;
 };

@@ -1,6 +1,6 @@
 #include "error_boxes.h"
 #include "error_text.h"
-#include "mmorvo.h"
+#include "main_window.h"
 #include "picture_box.h"
 #include "window_fixture.h"
 
@@ -20,7 +20,7 @@ bool is_white(QRgb pixel) { return pixel == 0xFFFFFFFF; }
 
 class Window : public WindowTest {
 protected:
-    const QImage& picture() const { return window->Image1->bitmap(); }
+    const QImage& picture() const { return window->picture->bitmap(); }
 
     void type_into(QLineEdit* field, const QString& text)
     {
@@ -41,11 +41,11 @@ TEST_F(Window, StartsAtTheTopLeftWithTheDefaultNetAndTheFocusOnPrint)
     EXPECT_EQ(window->windowTitle(), " Morvo  canevas  plot");
     EXPECT_EQ(window->pos(), QPoint(0, 0));
     EXPECT_EQ(window->size(), QSize(858, 692));
-    EXPECT_EQ(window->Edit1->text(), "10");
-    EXPECT_EQ(window->Edit3->text(), "8");
+    EXPECT_EQ(window->step_field->text(), "10");
+    EXPECT_EQ(window->radius_field->text(), "8");
     EXPECT_EQ(pas, 10);
     EXPECT_EQ(rayon, 300);
-    EXPECT_EQ(QApplication::focusWidget(), window->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), window->print_button);
 
     ASSERT_EQ(picture().size(), QSize(680, 680));
     EXPECT_TRUE(is_white(picture().pixel(0, 0)));   // outside the wiping frame
@@ -59,23 +59,23 @@ TEST_F(Window, StartsAtTheTopLeftWithTheDefaultNetAndTheFocusOnPrint)
 
 TEST_F(Window, LaysOutItsControlsAsDesigned)
 {
-    EXPECT_EQ(window->Image1->geometry(), QRect(0, 0, 680, 680));
-    EXPECT_EQ(window->Panel1->geometry(), QRect(704, 80, 137, 81));
-    EXPECT_EQ(window->Panel2->geometry(), QRect(704, 0, 137, 81));
-    EXPECT_EQ(window->Button1->geometry(), QRect(30, 48, 75, 25));
-    EXPECT_EQ(window->Edit3->geometry(), QRect(80, 12, 41, 21));
-    EXPECT_EQ(window->Edit1->geometry(), QRect(80, 10, 41, 21));
-    EXPECT_EQ(window->Button3->geometry(), QRect(32, 48, 75, 25));
-    EXPECT_EQ(window->BitBtn1->geometry(), QRect(736, 184, 75, 25));
-    EXPECT_EQ(window->Button1->text(), "Print");
-    EXPECT_EQ(window->Button3->text(), "Plot Screen");
-    EXPECT_EQ(window->BitBtn1->text(), "&Close");
-    EXPECT_FALSE(window->BitBtn1->icon().isNull());
-    EXPECT_TRUE(window->Edit2->isReadOnly());
-    EXPECT_TRUE(window->Edit4->isReadOnly());
-    EXPECT_EQ(window->Edit2->text(), QString::fromUtf8("Step (\u00b0)"));
-    EXPECT_EQ(window->Edit4->text(), "Radius (Cm)");
-    for (QPushButton* button : {window->Button1, window->Button3, window->BitBtn1}) {
+    EXPECT_EQ(window->picture->geometry(), QRect(0, 0, 680, 680));
+    EXPECT_EQ(window->radius_panel->geometry(), QRect(704, 80, 137, 81));
+    EXPECT_EQ(window->step_panel->geometry(), QRect(704, 0, 137, 81));
+    EXPECT_EQ(window->print_button->geometry(), QRect(30, 48, 75, 25));
+    EXPECT_EQ(window->radius_field->geometry(), QRect(80, 12, 41, 21));
+    EXPECT_EQ(window->step_field->geometry(), QRect(80, 10, 41, 21));
+    EXPECT_EQ(window->plot_button->geometry(), QRect(32, 48, 75, 25));
+    EXPECT_EQ(window->close_button->geometry(), QRect(736, 184, 75, 25));
+    EXPECT_EQ(window->print_button->text(), "Print");
+    EXPECT_EQ(window->plot_button->text(), "Plot Screen");
+    EXPECT_EQ(window->close_button->text(), "&Close");
+    EXPECT_FALSE(window->close_button->icon().isNull());
+    EXPECT_TRUE(window->step_caption->isReadOnly());
+    EXPECT_TRUE(window->radius_caption->isReadOnly());
+    EXPECT_EQ(window->step_caption->text(), QString::fromUtf8("Step (\u00b0)"));
+    EXPECT_EQ(window->radius_caption->text(), "Radius (Cm)");
+    for (QPushButton* button : {window->print_button, window->plot_button, window->close_button}) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
     }
@@ -83,8 +83,8 @@ TEST_F(Window, LaysOutItsControlsAsDesigned)
 
 TEST_F(Window, TabVisitsEveryFieldAndButtonInOrder)
 {
-    const std::vector<QWidget*> expected = {window->Edit3, window->Edit4, window->Edit1, window->Edit2,
-                                            window->Button3, window->BitBtn1, window->Button1};
+    const std::vector<QWidget*> expected = {window->radius_field, window->radius_caption, window->step_field, window->step_caption,
+                                            window->plot_button, window->close_button, window->print_button};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -93,34 +93,34 @@ TEST_F(Window, TabVisitsEveryFieldAndButtonInOrder)
 
 TEST_F(Window, LeavingEitherFieldRedrawsWithTheTypedStep)
 {
-    type_into(window->Edit1, "90");
+    type_into(window->step_field, "90");
     EXPECT_EQ(pas, 10);  // typing alone draws nothing
-    QTest::keyClick(window->Edit1, Qt::Key_Tab);
+    QTest::keyClick(window->step_field, Qt::Key_Tab);
     EXPECT_EQ(pas, 90);
     EXPECT_FALSE(is_black(picture().pixel(350, 200)));  // the tilt-10 meridian is gone
 
-    window->Edit1->setText("10");
-    window->Edit3->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(window->Edit3, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), window->Button1);
+    window->step_field->setText("10");
+    window->radius_field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->radius_field, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window->print_button);
     EXPECT_EQ(pas, 10);
 }
 
 TEST_F(Window, PlotScreenFromTheStepFieldDrawsTwice)
 {
-    type_into(window->Edit1, "90");
+    type_into(window->step_field, "90");
     // The press takes the focus from the field: the first plot.
-    QTest::mousePress(window->Button3, Qt::LeftButton);
+    QTest::mousePress(window->plot_button, Qt::LeftButton);
     EXPECT_EQ(pas, 90);
     // The click itself: the second plot, reading the field again.
-    window->Edit1->setText("30");
-    QTest::mouseRelease(window->Button3, Qt::LeftButton);
+    window->step_field->setText("30");
+    QTest::mouseRelease(window->plot_button, Qt::LeftButton);
     EXPECT_EQ(pas, 30);
 }
 
 TEST_F(Window, SwitchingToAnotherWindowDoesNotRedraw)
 {
-    type_into(window->Edit1, "90");
+    type_into(window->step_field, "90");
     QWidget other;
     other.show();
     other.activateWindow();
@@ -128,16 +128,16 @@ TEST_F(Window, SwitchingToAnotherWindowDoesNotRedraw)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(pas, 10);
-    EXPECT_EQ(window->Edit1->text(), "90");
+    EXPECT_EQ(window->step_field->text(), "90");
     EXPECT_EQ(window->pos(), QPoint(0, 0));
 }
 
 TEST_F(Window, AStepOfZeroShowsTheStandardErrorBoxAndGoesOn)
 {
     for (const char* step : {"0", "", "abc"}) {
-        window->Edit1->setText(step);
+        window->step_field->setText(step);
         ErrorBoxes boxes;
-        QTest::mouseClick(window->Button3, Qt::LeftButton);
+        QTest::mouseClick(window->plot_button, Qt::LeftButton);
         ASSERT_EQ(boxes.seen.size(), 1u) << step;
         const SeenBox& seen = boxes.seen.front();
         EXPECT_EQ(seen.title.toStdString(),
@@ -152,15 +152,15 @@ TEST_F(Window, AStepOfZeroShowsTheStandardErrorBoxAndGoesOn)
         EXPECT_FALSE(has_nets_vertical_diameter());
         EXPECT_TRUE(window->isVisible());
     }
-    window->Edit1->setText("10");
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    window->step_field->setText("10");
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
     EXPECT_TRUE(has_nets_vertical_diameter());
 }
 
 TEST_F(Window, ANegativeStepWipesAndDrawsOnlyTheCircleAndMark)
 {
-    window->Edit1->setText("-10");
-    QTest::mouseClick(window->Button3, Qt::LeftButton);
+    window->step_field->setText("-10");
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
     EXPECT_EQ(pas, -10);
     EXPECT_TRUE(is_black(picture().pixel(640, 340)));
     EXPECT_FALSE(has_nets_vertical_diameter());
@@ -168,16 +168,16 @@ TEST_F(Window, ANegativeStepWipesAndDrawsOnlyTheCircleAndMark)
 
 TEST_F(Window, AltCClosesAndEscapeDoesNot)
 {
-    QTest::keyClick(window->Button1, Qt::Key_Escape);
+    QTest::keyClick(window->print_button, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(window->Edit1, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(window->step_field, Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button visibly, so the click comes a moment later.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
 }
 
 TEST_F(Window, ClosingFromAFieldDoesNotRedraw)
 {
-    type_into(window->Edit1, "0");  // a redraw would show the error box
+    type_into(window->step_field, "0");  // a redraw would show the error box
     ErrorBoxes boxes;
     window->close();
     QTest::qWait(50);
@@ -187,21 +187,21 @@ TEST_F(Window, ClosingFromAFieldDoesNotRedraw)
 
 TEST_F(Window, TheCloseButtonClosesTheWindow)
 {
-    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window->close_button, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Window, EnterAndSpacePressTheFocusedButton)
 {
-    window->Edit1->setText("90");
-    window->Button3->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(window->Button3, Qt::Key_Return);
+    window->step_field->setText("90");
+    window->plot_button->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->plot_button, Qt::Key_Return);
     EXPECT_EQ(pas, 90);
-    window->Edit1->setText("30");
-    QTest::keyClick(window->Button3, Qt::Key_Space);
+    window->step_field->setText("30");
+    QTest::keyClick(window->plot_button, Qt::Key_Space);
     EXPECT_EQ(pas, 30);
-    window->Edit1->setText("45");
-    QTest::keyClick(window->Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    window->step_field->setText("45");
+    QTest::keyClick(window->plot_button, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(pas, 45);
 }
 

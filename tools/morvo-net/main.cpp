@@ -4,9 +4,10 @@
 #include "conversions.h"
 #include "net.h"
 #include "pdf_page.h"
-#include "plots.h"
 #include "qt_canvas.h"
+#include "qt_fonts.h"
 #include "recording_canvas.h"
+#include "renderings.h"
 #include "runtime_error.h"
 #include "svg_canvas.h"
 
@@ -119,43 +120,60 @@ std::variant<Options, std::string> parse(const QStringList& arguments, bool& wan
     return options;
 }
 
+// The chosen target: how the net is drawn, and the sheet it is drawn on,
+// in millimetres.
+struct Sheet {
+    Rendering rendering;
+    PageLayout page;
+    bool is_picture() const { return rendering.picture.has_value(); }
+    // The sheet's size in the rendering's device units.
+    int width_units() const { return units(page.width); }
+    int height_units() const { return units(page.height); }
+    int units(double mm) const { return static_cast<int>(std::lround(mm / 25.4 * rendering.units_per_inch)); }
+};
+
+Sheet sheet_for(Target target)
+{
+    if (target == Target::screen) {
+        // The picture at the screen's resolution on a sheet of its own size.
+        const Rendering screen = screen_rendering();
+        const double mm_per_pixel = 25.4 / screen.units_per_inch;
+        return {screen, {screen.picture->width * mm_per_pixel, screen.picture->height * mm_per_pixel, 0, 0, 0, 0}};
+    }
+    // The printed page's drawing at true size on a landscape A4 sheet.
+    return {paper_rendering(true_size_units_per_inch), landscape_a4};
+}
+
 // Draws the chosen net on the canvas; returns the runtime's message when
 // the drawing stops on an error, with what was drawn kept.
-std::string draw(Canvas& canvas, const Options& options, int picture_width, int picture_height, bool wipe)
+std::string draw(Canvas& canvas, const Options& options, const Rendering& rendering)
 {
     try {
-        if (options.target == Target::screen) {
-            if (wipe)
-                wipe_picture(canvas, picture_width, picture_height);
-            const std::int32_t pas = text_to_int(options.step);
-            draw_net(canvas, pas, screen_net(screen_radius, picture_width, picture_height));
-        } else {
-            const double radius = to_held_real(text_to_real(options.radius));
-            const std::int32_t pas = text_to_int(options.step);
-            canvas.pen = paper_pen();
-            canvas.font = paper_font();
-            draw_net(canvas, pas, paper_net(radius));
-        }
+        const NetParams net = options.target == Target::screen
+                                  ? screen_net(screen_radius, picture_width, picture_height)
+                                  : paper_net(to_held_real(text_to_real(options.radius)));
+        plot(canvas, text_to_int(options.step), rendering, net);
     } catch (const RuntimeError& e) {
         return e.what();
     }
     return {};
 }
 
-constexpr int picture_size = 680;
-constexpr double paper_units_per_inch = echelle * 2.54;
-constexpr int png_dots_per_inch = 300;
+// The PNG of the paper target is rendered at this resolution.
+constexpr int png_paper_dots_per_inch = 300;
 
 struct Output {
     QByteArray bytes;
     std::string error;
 };
 
-Output render_trace(const Options& options)
+Output render_trace(const Options& options, Sheet sheet)
 {
+    // The trace is of the net alone: the picture is not wiped first.
+    sheet.rendering.picture.reset();
     RecordingCanvas canvas;
     Output out;
-    out.error = draw(canvas, options, picture_size, picture_size, false);
+    out.error = draw(canvas, options, sheet.rendering);
     for (const std::string& op : canvas.operations())
         out.bytes += QByteArray::fromStdString(op + '\n');
     if (!out.error.empty())
@@ -172,65 +190,49 @@ QByteArray png_of(const QImage& image)
     return bytes;
 }
 
-Output render_png(const Options& options)
+Output render_png(const Options& options, const Sheet& sheet)
 {
-    Output out;
-    if (options.target == Target::screen) {
-        QImage image(picture_size, picture_size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QtCanvas canvas(image, screen_dots_per_inch);
-            out.error = draw(canvas, options, picture_size, picture_size, true);
-        }
-        out.bytes = png_of(image);
-        return out;
-    }
-    const int width = static_cast<int>(std::lround(landscape_a4.width / 25.4 * png_dots_per_inch));
-    const int height = static_cast<int>(std::lround(landscape_a4.height / 25.4 * png_dots_per_inch));
-    QImage image(width, height, QImage::Format_RGB32);
+    const double units_per_inch = sheet.rendering.units_per_inch;
+    const double dots_per_inch = sheet.is_picture() ? units_per_inch : png_paper_dots_per_inch;
+    const auto dots = [&](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dots_per_inch)); };
+    QImage image(dots(sheet.page.width), dots(sheet.page.height), QImage::Format_RGB32);
     image.fill(Qt::white);
-    image.setDotsPerMeterX(static_cast<int>(std::lround(png_dots_per_inch / 0.0254)));
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dots_per_inch / 0.0254)));
     image.setDotsPerMeterY(image.dotsPerMeterX());
+    Output out;
     {
-        QtCanvas canvas(image, static_cast<int>(std::lround(paper_units_per_inch)));
-        const double scale = png_dots_per_inch / paper_units_per_inch;
-        canvas.painter().scale(scale, scale);
-        out.error = draw(canvas, options, 0, 0, false);
+        QtCanvas canvas(image, static_cast<int>(std::lround(units_per_inch)));
+        if (dots_per_inch != units_per_inch) {
+            const double scale = dots_per_inch / units_per_inch;
+            canvas.painter().scale(scale, scale);
+        }
+        out.error = draw(canvas, options, sheet.rendering);
     }
     out.bytes = png_of(image);
     return out;
 }
 
-Output render_svg(const Options& options)
+Output render_svg(const Options& options, const Sheet& sheet)
 {
+    const auto physical = [&](double mm, int units) {
+        return sheet.is_picture() ? std::to_string(units) + "px" : QString::number(mm).toStdString() + "mm";
+    };
+    SvgCanvas canvas(sheet.rendering.units_per_inch);
     Output out;
-    if (options.target == Target::screen) {
-        SvgCanvas canvas(screen_dots_per_inch);
-        out.error = draw(canvas, options, picture_size, picture_size, true);
-        out.bytes = QByteArray::fromStdString(canvas.document(picture_size, picture_size, "680px", "680px"));
-        return out;
-    }
-    SvgCanvas canvas(paper_units_per_inch);
-    out.error = draw(canvas, options, 0, 0, false);
-    const double units_per_mm = echelle / 10;
-    out.bytes = QByteArray::fromStdString(canvas.document(landscape_a4.width * units_per_mm,
-                                                          landscape_a4.height * units_per_mm, "297mm", "210mm"));
+    out.error = draw(canvas, options, sheet.rendering);
+    const double units_per_mm = sheet.rendering.units_per_inch / 25.4;
+    out.bytes = QByteArray::fromStdString(canvas.document(
+        sheet.is_picture() ? sheet.width_units() : sheet.page.width * units_per_mm,
+        sheet.is_picture() ? sheet.height_units() : sheet.page.height * units_per_mm,
+        physical(sheet.page.width, sheet.width_units()), physical(sheet.page.height, sheet.height_units())));
     return out;
 }
 
-Output render_pdf(const Options& options)
+Output render_pdf(const Options& options, const Sheet& sheet)
 {
+    PdfPage page(sheet.page, sheet.rendering.units_per_inch, "");
     Output out;
-    if (options.target == Target::screen) {
-        // The picture at the screen's resolution on a page of its own size.
-        const double mm = picture_size * 25.4 / screen_dots_per_inch;
-        PdfPage page({mm, mm, 0, 0, 0, 0}, screen_dots_per_inch, "");
-        out.error = draw(page.canvas(), options, picture_size, picture_size, true);
-        out.bytes = page.finish();
-        return out;
-    }
-    PdfPage page(landscape_a4, paper_units_per_inch, "");
-    out.error = draw(page.canvas(), options, 0, 0, false);
+    out.error = draw(page.canvas(), options, sheet.rendering);
     out.bytes = page.finish();
     return out;
 }
@@ -289,12 +291,13 @@ int main(int argc, char** argv)
     }
     const Options& options = std::get<Options>(parsed);
 
+    const Sheet sheet = sheet_for(options.target);
     Output out;
     switch (options.format) {
-    case Format::trace: out = render_trace(options); break;
-    case Format::png: out = render_png(options); break;
-    case Format::svg: out = render_svg(options); break;
-    case Format::pdf: out = render_pdf(options); break;
+    case Format::trace: out = render_trace(options, sheet); break;
+    case Format::png: out = render_png(options, sheet); break;
+    case Format::svg: out = render_svg(options, sheet); break;
+    case Format::pdf: out = render_pdf(options, sheet); break;
     }
 
     std::string write_failure;

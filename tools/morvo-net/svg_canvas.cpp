@@ -1,6 +1,8 @@
 #include "svg_canvas.h"
 
 #include "qt_canvas.h"
+#include "qt_colours.h"
+#include "qt_fonts.h"
 
 #include <QFontInfo>
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Degradeur.h"
+#include "gradient_painter.h"
 #include "qt_canvas.h"
+#include "qt_colours.h"
+#include "renderings.h"
 
 #include <QPaintDevice>
 
@@ -9,9 +11,9 @@ namespace morvo {
 
 // A window (or any paint device) as the gradient painter sees it, for the
 // length of one paint.
-class PaintedForm : public Form {
+class WidgetClientArea : public ClientArea {
 public:
-    explicit PaintedForm(QPaintDevice& device) : device_(device), canvas_(device, screen_dots_per_inch) {}
+    explicit WidgetClientArea(QPaintDevice& device) : device_(device), canvas_(device, screen_dots_per_inch) {}
     int client_width() const override { return device_.width(); }
     int client_height() const override { return device_.height(); }
     Canvas& canvas() override { return canvas_; }

@@ -1,4 +1,4 @@
-#include "Degradeur.h"
+#include "gradient_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@ public:
     int other_operations = 0;
 };
 
-class FakeForm : public Form {
+class FakeClientArea : public ClientArea {
 public:
-    explicit FakeForm(int height) : height_(height) {}
+    explicit FakeClientArea(int height) : height_(height) {}
     int client_width() const override { ++width_reads; return 858; }
     int client_height() const override { ++height_reads; return height_; }
     Canvas& canvas() override { return canvas_; }
@@ -56,8 +56,8 @@ constexpr Colour pale_blue = 0xFFDAD0;
 
 std::vector<Band> paint(int height, Colour from = blue, Colour to = pale_blue)
 {
-    FakeForm form(height);
-    TDegradeClass().Degrade(form, from, to);
+    FakeClientArea form(height);
+    GradientPainter().paint(form, from, to);
     return form.bands();
 }
 
@@ -141,8 +141,8 @@ TEST(Gradient, EqualEndsGiveOneFlatColourAndFallingChannelsFadeDown)
 
 TEST(Gradient, ReadsTheWidthOnceAndTheHeightForEveryBandEdge)
 {
-    FakeForm form(692);
-    TDegradeClass().Degrade(form, blue, pale_blue);
+    FakeClientArea form(692);
+    GradientPainter().paint(form, blue, pale_blue);
     EXPECT_EQ(form.width_reads, 1);
     EXPECT_EQ(form.height_reads, 512);
 }

@@ -3,7 +3,7 @@
 // The printing service (the CUPS scheduler), asked and waited on in
 // blocking calls: run them off the user-interface thread.
 
-#include "pdf_page.h"
+#include "page_layout.h"
 
 #include <QByteArray>
 

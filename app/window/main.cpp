@@ -1,5 +1,5 @@
-#include "mmorvo.h"
-#include "qt_canvas.h"
+#include "main_window.h"
+#include "qt_fonts.h"
 
 #include <QApplication>
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     morvo::install_font_substitutes();
-    morvo::Tfmorvo window;
+    morvo::MainWindow window;
     window.show();
     return application.exec();
 }

@@ -3,7 +3,6 @@
 // Paints a window's client area as a vertical gradient of 256 horizontal
 // bands, from one colour at the top to another at the bottom.
 
-#include "arithmetic.h"
 #include "canvas.h"
 #include "colour.h"
 
@@ -11,10 +10,10 @@
 
 namespace morvo {
 
-// The window the gradient is painted on.
-class Form {
+// The window area the gradient is painted on.
+class ClientArea {
 public:
-    virtual ~Form() = default;
+    virtual ~ClientArea() = default;
     virtual int client_width() const = 0;
     virtual int client_height() const = 0;
     virtual Canvas& canvas() = 0;
@@ -22,11 +21,11 @@ public:
     virtual Colour colour_to_rgb(Colour colour) const = 0;
 };
 
-class TDegradeClass {
+class GradientPainter {
 public:
-    // Paints the client area of form on its canvas: ColorFrom in the top
-    // band, ColorTo in the bottom one.
-    void Degrade(Form& form, Colour ColorFrom, Colour ColorTo);
+    // Paints the client area on its canvas: colour_from in the top band,
+    // colour_to in the bottom one.
+    void paint(ClientArea& area, Colour colour_from, Colour colour_to);
 
 private:
     std::uint8_t start_red_ = 0, start_green_ = 0, start_blue_ = 0;

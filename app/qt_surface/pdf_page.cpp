@@ -16,17 +16,6 @@ namespace {
 constexpr int writer_dots_per_inch = 1200;
 }  // namespace
 
-PageLayout landscape(double portrait_width, double portrait_length, double left, double top, double right,
-                     double bottom)
-{
-    return {.width = portrait_length,
-            .height = portrait_width,
-            .left = bottom,
-            .top = left,
-            .right = top,
-            .bottom = right};
-}
-
 PdfPage::PdfPage(const PageLayout& layout, double units_per_inch, const std::string& title)
     : buffer_(&pdf_), writer_(&buffer_)
 {

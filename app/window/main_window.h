@@ -2,22 +2,24 @@
 
 // The main window and the module state of the net plots.
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include <cstdint>
 
-class QLineEdit;
 
 namespace morvo {
 
+class CaptionField;
+class Field;
 class Panel;
 class PictureBox;
 class PushButton;
 
-class Tfmorvo : public QWidget {
+class MainWindow : public QWidget {
 public:
-    Tfmorvo();
-    ~Tfmorvo() override;
+    MainWindow();
+    ~MainWindow() override;
 
     // Event handlers. Each throws what its work throws; the window runs
     // them through the application's error handling.
@@ -27,16 +29,18 @@ public:
     void sortie();
     void colore_fiche();
 
-    PictureBox* Image1;
-    Panel* Panel1;
-    PushButton* Button1;
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    Panel* Panel2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    PushButton* Button3;
-    PushButton* BitBtn1;
+    // The controls, each also found by its designer name as its object
+    // name (in brackets).
+    PictureBox* picture;          // Image1
+    Panel* radius_panel;          // Panel1
+    PushButton* print_button;     // Button1
+    Field* radius_field;          // Edit3
+    CaptionField* radius_caption; // Edit4
+    Panel* step_panel;            // Panel2
+    Field* step_field;            // Edit1
+    CaptionField* step_caption;   // Edit2
+    PushButton* plot_button;      // Button3
+    PushButton* close_button;     // BitBtn1
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,7 +56,7 @@ private:
 };
 
 // The one main window, while it exists.
-extern Tfmorvo* fmorvo;
+extern MainWindow* fmorvo;
 // The net's step in degrees, as last read from the step field.
 extern std::int32_t pas;
 // The screen net's radius in pixels.

@@ -2,9 +2,14 @@
 
 #include "cups_service.h"
 #include "off_ui_thread.h"
+#include "pdf_page.h"
 #include "runtime_error.h"
 
 #include <QByteArray>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace morvo {
 
@@ -20,6 +25,27 @@ namespace {
 // Whether this program has a job between its printer set-up and the end of
 // its spooling. Touched on the user-interface thread only.
 bool printer_in_use = false;
+
+// Hand-overs that nobody waits for, joined when the program ends.
+class UnwaitedHandOvers {
+public:
+    template <class Work>
+    void start(Work work)
+    {
+        const std::lock_guard lock(mutex_);
+        threads_.emplace_back(std::move(work));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::jthread> threads_;
+};
+
+UnwaitedHandOvers& unwaited_hand_overs()
+{
+    static UnwaitedHandOvers hand_overs;
+    return hand_overs;
+}
 
 }  // namespace
 
@@ -55,12 +81,12 @@ Printer::~Printer()
         printer_in_use = false;
 }
 
-std::unique_ptr<PrintJob> Printer::begin_doc(const std::string& title)
+std::unique_ptr<PrintJob> Printer::begin_doc(const std::string& title, int units_per_inch)
 {
     auto document = std::make_unique<PrintJob::Document>();
     document->destination = destination_;
     document->title = title;
-    document->page = std::make_unique<PdfPage>(page_, page_dots_per_inch, title);
+    document->page = std::make_unique<PdfPage>(page_, units_per_inch, title);
     document->page->canvas().pen = pen;
     document->page->canvas().font = font;
     return std::unique_ptr<PrintJob>(new PrintJob(std::move(document)));
@@ -70,13 +96,18 @@ PrintJob::PrintJob(std::unique_ptr<Document> document) : document_(std::move(doc
 
 PrintJob::~PrintJob()
 {
-    // A job is never dropped: what was drawn still goes to the printer.
-    if (!document_->ended) {
+    // A job is never dropped: what was drawn still goes to the printer,
+    // though nobody is left to hear whether it was taken.
+    Document& d = *document_;
+    if (d.ended)
+        return;
+    d.ended = true;
+    unwaited_hand_overs().start([destination = d.destination, title = d.title, pdf = d.page->finish()] {
         try {
-            end_doc();
+            cups::submit(*destination, title, pdf);
         } catch (...) {
         }
-    }
+    });
 }
 
 Canvas& PrintJob::canvas() { return document_->page->canvas(); }

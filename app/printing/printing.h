@@ -2,10 +2,29 @@
 
 // Printing through the system's printing service (CUPS): the default
 // printer with its driver's default page settings, and jobs of one page
-// whose surface is the printable area at 300 device units per inch.
+// whose surface is the printable area.
+//
+// How printing shares the user-interface thread
+// ---------------------------------------------
+// Every call to the printing service (finding the printer, handing a page
+// over, watching the job for a moment) runs on a worker thread. The
+// user-interface thread waits for it inside the calling handler, handling
+// the window's events meanwhile, so the window never freezes on a slow or
+// absent scheduler. While it waits:
+// - paints, Plot Screen and the fields' exits run to their ends as usual;
+// - another Print fails at once with "Printing in progress" (from the
+//   printer's set-up until the page is handed over), and the job under way
+//   goes on;
+// - the window may be closed, or the program asked to quit. The page under
+//   way is still drawn and handed over whole: the handler keeps waiting,
+//   handling events, until the printing service has it or has said why not
+//   (CUPS's own time-outs bound that), and the program ends after it.
+// Nothing here spins an event loop inside a destructor: a job that is
+// destroyed before it was ended is handed over on a thread of its own,
+// which the program waits for when it ends.
 
 #include "canvas.h"
-#include "pdf_page.h"
+#include "page_layout.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +34,6 @@ namespace morvo {
 namespace cups {
 struct Destination;
 }
-
-inline constexpr int page_dots_per_inch = 300;
 
 class PrintJob;
 
@@ -39,9 +56,10 @@ public:
     Pen pen;
     Font font;
 
-    // Begins a document of one page. Throws "Printer selected is not valid"
-    // when no page surface can be made.
-    std::unique_ptr<PrintJob> begin_doc(const std::string& title);
+    // Begins a document of one page whose surface has units_per_inch device
+    // units per inch. Throws "Printer selected is not valid" when no page
+    // surface can be made.
+    std::unique_ptr<PrintJob> begin_doc(const std::string& title, int units_per_inch);
 
 private:
     Printer(std::shared_ptr<cups::Destination> destination, PageLayout page);
@@ -53,6 +71,7 @@ private:
 
 class PrintJob {
 public:
+    // A job that was not ended is handed over without waiting for it.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;

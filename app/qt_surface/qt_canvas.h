@@ -3,7 +3,6 @@
 #include "canvas.h"
 #include "pixel_lines.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -18,9 +17,6 @@
 class QPaintDevice;
 
 namespace morvo {
-
-// The resolution at which the window and its picture are laid out.
-inline constexpr int screen_dots_per_inch = 96;
 
 // The drawing surface on any Qt paint device (a bitmap or a printed page),
 // painting for as long as it lives. Font sizes in points are turned into
@@ -77,16 +73,5 @@ private:
     std::unordered_map<std::string, LaidOutText> laid_out_;
     bool painter_handed_out_ = false;
 };
-
-// The platform colour a colour value stands for, system colours resolved
-// to their current value.
-QColor to_qcolor(Colour colour);
-Colour resolve_colour(Colour colour);
-
-// Points to device units at a resolution, rounded to the nearest unit.
-int points_to_pixels(int points, int dots_per_inch);
-
-// Maps the font names the program uses to faces installed here.
-void install_font_substitutes();
 
 }  // namespace morvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qt_canvas.h"
+#include "renderings.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,0 +1,56 @@
+#include "fields.h"
+
+#include <QPalette>
+
+#include <limits>
+
+namespace morvo {
+
+Field::Field(const QString& text, QWidget* parent) : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    setText(text);
+    setFocusPolicy(Qt::StrongFocus);
+    length_before_ = this->text().size();
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { note_change(now); });
+}
+
+void Field::note_change(const QString& text)
+{
+    const qsizetype change = text.size() - length_before_;
+    length_before_ = text.size();
+    if ((change > undoable_edit || -change > undoable_edit) && !forget_pending_) {
+        // Not from inside the field's own change: once it is over.
+        forget_pending_ = true;
+        QMetaObject::invokeMethod(this, [this] { forget_history(); }, Qt::QueuedConnection);
+    }
+}
+
+void Field::forget_history()
+{
+    forget_pending_ = false;
+    // Setting the text again empties the undo history; the cursor and the
+    // selection stay where the edit left them.
+    const QString text = this->text();
+    const int cursor = cursorPosition();
+    const int selection_start = selectionStart();
+    const int selection_length = selectionLength();
+    const QSignalBlocker quiet(this);
+    setText(text);
+    if (selection_start >= 0)
+        setSelection(selection_start, selection_length);
+    else
+        setCursorPosition(cursor);
+}
+
+CaptionField::CaptionField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+{
+    setReadOnly(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette caption_palette = palette();
+    caption_palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(caption_palette);
+}
+
+}  // namespace morvo
+
