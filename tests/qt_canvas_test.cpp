@@ -3,12 +3,17 @@
 #include "qt_canvas.h"
 #include "qt_colours.h"
 #include "qt_fonts.h"
+#include "pixel_lines.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
 
 using namespace morvo;
 
@@ -17,14 +22,35 @@ namespace {
 constexpr QRgb black_pixel = 0xFF000000;
 constexpr QRgb white_pixel = 0xFFFFFFFF;
 
-QImage white_image(int w = 40, int h = 40)
+QImage white_image(int w = 40, int h = 40, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image(w, h, format);
     image.fill(Qt::white);
     return image;
 }
 
-TEST(QtCanvas, ALineLeavesItsEndPointUndrawn)
+// Lines reach a bitmap of 32-bit pixels directly; on any other bitmap (and
+// on every device that is not a bitmap, and for any segment that reaches
+// outside the bitmap) they are drawn by QPainter. Both ways must leave the
+// same pixels.
+struct Branch {
+    const char* name;
+    QImage::Format format;
+};
+
+void PrintTo(const Branch& branch, std::ostream* os) { *os << branch.name; }
+
+class QtCanvasLines : public testing::TestWithParam<Branch> {
+protected:
+    QImage white_image(int w = 40, int h = 40) const { return ::white_image(w, h, GetParam().format); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Branches, QtCanvasLines,
+                         testing::Values(Branch{"direct_pixels", QImage::Format_RGB32},
+                                         Branch{"painter", QImage::Format_RGB888}),
+                         [](const testing::TestParamInfo<Branch>& info) { return std::string(info.param.name); });
+
+TEST_P(QtCanvasLines, ALineLeavesItsEndPointUndrawn)
 {
     QImage image = white_image();
     {
@@ -41,7 +67,7 @@ TEST(QtCanvas, ALineLeavesItsEndPointUndrawn)
     EXPECT_EQ(image.pixel(10, 12), white_pixel);
 }
 
-TEST(QtCanvas, BoxesExcludeTheirRightAndBottomEdges)
+TEST_P(QtCanvasLines, BoxesExcludeTheirRightAndBottomEdges)
 {
     QImage image = white_image();
     {
@@ -144,9 +170,9 @@ public:
 };
 
 template <class CanvasKind>
-QImage net_image(std::int32_t step)
+QImage net_image(std::int32_t step, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image = white_image(680, 680);
+    QImage image = white_image(680, 680, format);
     CanvasKind canvas(image, 96);
     draw_net(canvas, step, screen_net(screen_radius, picture_width, picture_height));
     canvas.painter().end();
@@ -165,7 +191,23 @@ TEST(QtCanvas, RunsOfLinesLeaveTheSamePixelsAsSingleLines)
     }
 }
 
-TEST(QtCanvas, APenChangeOrAMoveEndsARun)
+TEST(QtCanvas, ThePainterDrawsTheNetOnTheSamePixelsAsTheDirectLines)
+{
+    for (std::int32_t step : {1, 7, 10}) {
+        const QImage direct = net_image<QtCanvas>(step);
+        const QImage painted = net_image<QtCanvas>(step, QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+        int drawn = 0, different = 0;
+        for (int x = 0; x < 680; ++x)
+            for (int y = 0; y < 680; ++y) {
+                drawn += direct.pixel(x, y) == black_pixel;
+                different += direct.pixel(x, y) != painted.pixel(x, y);
+            }
+        EXPECT_GT(drawn, 1000) << "step " << step;
+        EXPECT_EQ(different, 0) << "step " << step << ": " << different << " of " << drawn;
+    }
+}
+
+TEST_P(QtCanvasLines, APenChangeOrAMoveEndsARun)
 {
     QImage image = white_image();
     {
@@ -187,7 +229,7 @@ TEST(QtCanvas, APenChangeOrAMoveEndsARun)
 
 namespace {
 
-TEST(QtCanvas, LinesReachingFarOutsideTheBitmapAreClipped)
+TEST_P(QtCanvasLines, LinesReachingFarOutsideTheBitmapAreClipped)
 {
     QImage image = white_image();
     {
@@ -201,7 +243,7 @@ TEST(QtCanvas, LinesReachingFarOutsideTheBitmapAreClipped)
     EXPECT_EQ(image.pixel(20, 6), white_pixel);
 }
 
-TEST(QtCanvas, DiagonalsStepOnePixelPerColumnWithoutTheirEnd)
+TEST_P(QtCanvasLines, DiagonalsStepOnePixelPerColumnWithoutTheirEnd)
 {
     QImage image = white_image();
     {
@@ -223,6 +265,77 @@ TEST(QtCanvas, DiagonalsStepOnePixelPerColumnWithoutTheirEnd)
     EXPECT_EQ(image.pixel(30, 30), black_pixel);
     EXPECT_EQ(image.pixel(20, 25), white_pixel);
     EXPECT_EQ(image.pixel(8, 14), white_pixel);
+}
+
+}  // namespace
+
+namespace {
+
+// Every pixel of a line, walked in full, as the plainest reading of the
+// line rule.
+std::vector<std::pair<int, int>> whole_line(int x0, int y0, int x1, int y1)
+{
+    std::vector<std::pair<int, int>> pixels;
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int x = x0, y = y0;
+    if (dx >= dy) {
+        for (int i = 0, error = dx / 2; i < dx; ++i) {
+            pixels.emplace_back(x, y);
+            x += sx;
+            if ((error -= dy) < 0) {
+                y += sy;
+                error += dx;
+            }
+        }
+    } else {
+        for (int i = 0, error = dy / 2; i < dy; ++i) {
+            pixels.emplace_back(x, y);
+            y += sy;
+            if ((error -= dx) < 0) {
+                x += sx;
+                error += dy;
+            }
+        }
+    }
+    return pixels;
+}
+
+TEST(PixelLines, AClippedLineKeepsThePixelsOfTheWholeLineInsideTheBounds)
+{
+    const PixelBounds bounds{10, 20, 50, 45};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-300, 300);
+    for (int line = 0; line < 20000; ++line) {
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& [x, y] : whole_line(x0, y0, x1, y1))
+            if (bounds.contains(x, y))
+                expected.emplace_back(x, y);
+        std::vector<std::pair<int, int>> walked;
+        for_each_line_pixel(x0, y0, x1, y1, bounds, [&](int x, int y) { walked.emplace_back(x, y); });
+        ASSERT_EQ(walked, expected) << x0 << ',' << y0 << " to " << x1 << ',' << y1;
+    }
+}
+
+TEST(PixelLines, LinesAcrossTheWholeCoordinateRangeAreClippedExactly)
+{
+    // Slope 1/2 from far left: at x = 0 the line has taken 2e9 steps and
+    // risen ceil((2e9 * 2e9 - 2e9) / 4e9) = 1e9 pixels.
+    std::vector<std::pair<int, int>> walked;
+    for_each_line_pixel(-2000000000, 0, 2000000000, 2000000000, PixelBounds{0, 0, 4, 1000000002},
+                        [&](int x, int y) { walked.emplace_back(x, y); });
+    const std::vector<std::pair<int, int>> expected = {
+        {0, 1000000000}, {1, 1000000000}, {2, 1000000001}, {3, 1000000001}};
+    EXPECT_EQ(walked, expected);
+
+    // The diagonal from corner to corner of the coordinate range.
+    std::vector<std::pair<int, int>> diagonal;
+    for_each_line_pixel(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647, PixelBounds{0, 0, 40, 40},
+                        [&](int x, int y) { diagonal.emplace_back(x, y); });
+    ASSERT_EQ(diagonal.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(diagonal[i], std::make_pair(i, i));
 }
 
 }  // namespace

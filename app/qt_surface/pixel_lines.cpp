@@ -1,11 +1,66 @@
 #include "pixel_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace morvo {
 
+namespace line_detail {
+
+void major_range(const Walk& walk, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last)
+{
+    // major_start + major_step * i in [low, high - 1]
+    if (walk.major_step > 0) {
+        first = std::max(first, low - walk.major_start);
+        last = std::min(last, high - 1 - walk.major_start);
+    } else {
+        first = std::max(first, walk.major_start - (high - 1));
+        last = std::min(last, walk.major_start - low);
+    }
+}
+
+void minor_range(const Walk& walk, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last)
+{
+    if (first > last)
+        return;
+    // The minor coordinate moves one way only: find the pixels whose count
+    // of minor steps lies in [fewest, most].
+    const std::int64_t fewest = walk.minor_step > 0 ? low - walk.minor_start : walk.minor_start - (high - 1);
+    const std::int64_t most = walk.minor_step > 0 ? high - 1 - walk.minor_start : walk.minor_start - low;
+    // The first pixel with at least `fewest` steps.
+    std::int64_t lo = first, hi = last + 1;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (walk.minor_steps(mid) >= fewest)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const std::int64_t new_first = lo;
+    // The last pixel with at most `most` steps.
+    lo = first - 1;
+    hi = last;
+    while (lo < hi) {
+        const std::int64_t mid = hi - (hi - lo) / 2;
+        if (walk.minor_steps(mid) <= most)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    first = new_first;
+    last = lo;
+}
+
+}  // namespace line_detail
+
 void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel)
 {
+    if (!buffer.contains(x0, y0) || !buffer.contains(x1, y1)) {
+        for_each_line_pixel(x0, y0, x1, y1, PixelBounds{0, 0, buffer.width, buffer.height},
+                            [&](int x, int y) { buffer.pixels[static_cast<long>(y) * buffer.stride + x] = pixel; });
+        return;
+    }
+
     const int dx = std::abs(x1 - x0);
     const int dy = std::abs(y1 - y0);
     const int step_x = x0 < x1 ? 1 : -1;

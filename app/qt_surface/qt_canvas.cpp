@@ -49,6 +49,8 @@ QtCanvas::QtCanvas(QPaintDevice& device, int dots_per_inch)
 {
     pending_.reserve(256);
     vector_device_ = painter_.isActive() && painter_.paintEngine()->type() != QPaintEngine::Raster;
+    device_width_ = device.width();
+    device_height_ = device.height();
 }
 
 QtCanvas::QtCanvas(QImage& image, int dots_per_inch) : QtCanvas(static_cast<QPaintDevice&>(image), dots_per_inch)
@@ -97,37 +99,45 @@ void QtCanvas::flush()
     }
     if (draws_pixels_directly(pending_pen_)) {
         const std::uint32_t pixel = pixel_of(pending_pen_.colour);
-        const PixelBuffer& buffer = *pixels_;
-        lines_.clear();
-        for (qsizetype i = 1; i < pending_.size(); ++i) {
-            const QPoint from = pending_[i - 1], to = pending_[i];
-            if (buffer.contains(from.x(), from.y()) && buffer.contains(to.x(), to.y()))
-                draw_pixel_line(buffer, from.x(), from.y(), to.x(), to.y(), pixel);
-            else
-                lines_.emplace_back(from, to);  // Qt clips what reaches outside
-        }
+        for (qsizetype i = 1; i < pending_.size(); ++i)
+            draw_pixel_line(*pixels_, pending_[i - 1].x(), pending_[i - 1].y(), pending_[i].x(), pending_[i].y(), pixel);
     } else if (vector_device_) {
-        lines_.clear();
         use(pending_pen_);
         painter_.drawPolyline(pending_);
+    } else if (pending_pen_.width <= 1 && pending_pen_.style == PenStyle::solid) {
+        draw_line_pixels_with_painter();
     } else {
         // On pixels a polyline fills its corners; separate lines leave
         // exactly the pixels of the single line_to calls.
-        lines_.clear();
+        QList<QLine> lines;
+        lines.reserve(pending_.size() - 1);
         for (qsizetype i = 1; i < pending_.size(); ++i)
-            lines_.emplace_back(pending_[i - 1], pending_[i]);
+            lines.emplace_back(pending_[i - 1], pending_[i]);
+        use(pending_pen_);
+        painter_.drawLines(lines);
     }
     pending_.clear();
-    draw_lines_with_painter();
 }
 
-void QtCanvas::draw_lines_with_painter()
+// Qt leaves out the end of a line that lies farthest right (or down), not
+// the end it was drawn to; so the lines' own pixels are given to it as
+// points, each where the direct lines would set it, within what the device
+// shows.
+void QtCanvas::draw_line_pixels_with_painter()
 {
-    if (lines_.empty())
-        return;
+    const QRect shown = painter_.transform().inverted().mapRect(QRectF(0, 0, device_width_, device_height_))
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1);
+    const PixelBounds bounds{shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1};
+    points_.clear();
+    for (qsizetype i = 1; i < pending_.size(); ++i)
+        for_each_line_pixel(pending_[i - 1].x(), pending_[i - 1].y(), pending_[i].x(), pending_[i].y(), bounds,
+                            [this](int x, int y) { points_.emplace_back(x, y); });
     use(pending_pen_);
-    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
-    lines_.clear();
+    QPen point_pen = painter_.pen();
+    point_pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(point_pen);
+    painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
 }
 
 void QtCanvas::use(const Pen& drawing_pen)
@@ -156,8 +166,7 @@ const QFont& QtCanvas::device_font()
 void QtCanvas::line_to(int x, int y)
 {
     const Point from = position();
-    if (pending_.isEmpty() && draws_pixels_directly(pen) && pixels_->contains(from.x, from.y)
-        && pixels_->contains(x, y)) {
+    if (pending_.isEmpty() && draws_pixels_directly(pen)) {
         draw_pixel_line(*pixels_, from.x, from.y, x, y, pixel_of(pen.colour));
         set_position({x, y});
         return;

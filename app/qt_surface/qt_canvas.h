@@ -55,14 +55,16 @@ private:
     const LaidOutText& lay_out(const std::string& text);
     bool draws_pixels_directly(const Pen& line_pen) const;
     std::uint32_t pixel_of(Colour colour);
-    void draw_lines_with_painter();
+    void draw_line_pixels_with_painter();
 
     QPainter painter_;
     int dots_per_inch_;
     QPolygon pending_;
     Pen pending_pen_;
     bool vector_device_ = false;
-    std::vector<QLine> lines_;
+    int device_width_ = 0;
+    int device_height_ = 0;
+    std::vector<QPoint> points_;
     std::optional<PixelBuffer> pixels_;
     Colour pixel_colour_ = 0xFFFFFFFF;  // no colour value: nothing cached yet
     std::uint32_t pixel_ = 0;
