@@ -11,14 +11,18 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 inline QString cups_dir() { return qEnvironmentVariable("MORVO_CUPS_DIR"); }
 
-inline void scheduler(const QString& command)
-{
-    ASSERT_EQ(QProcess::execute(MORVO_SCHEDULER, {command, cups_dir()}), 0) << command.toStdString();
-}
+// The exit status of the scheduler script for a command; callbacks check
+// it where a failure counts.
+inline int scheduler_status(const QString& command) { return QProcess::execute(MORVO_SCHEDULER, {command, cups_dir()}); }
+
+inline void scheduler(const QString& command) { ASSERT_EQ(scheduler_status(command), 0) << command.toStdString(); }
 
 inline void run(const QString& program, const QStringList& arguments)
 {
@@ -78,13 +82,31 @@ protected:
             capture_dir().remove(file);
     }
 
-    // A file that makes the capture backend slow ("delay", holding seconds)
-    // or fail ("fail").
-    static void leave_in_capture(const QString& name, const QByteArray& content = "1")
+    // A file that holds the capture backend before it takes a job
+    // ("hold") or makes it fail ("fail").
+    static void leave_in_capture(const QString& name)
     {
         QFile file(capture_dir().filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+    }
+
+    static void release_hold() { capture_dir().remove("hold"); }
+
+    static bool job_at_printer() { return !capture_dir().entryList({"started-*"}, QDir::Files).isEmpty(); }
+
+    // Runs the action from the event loop as soon as a job has reached the
+    // printer's backend (the scheduler has it), whatever the program is
+    // waiting on then.
+    void when_job_at_printer(std::function<void()> action)
+    {
+        watch_.disconnect();
+        QObject::connect(&watch_, &QTimer::timeout, [this, action = std::move(action)] {
+            if (job_at_printer()) {
+                watch_.stop();
+                action();
+            }
+        });
+        watch_.start(20);
     }
 
     void expect_print_works()
@@ -98,5 +120,8 @@ protected:
     }
 
     QTemporaryDir scratch;
+
+private:
+    QTimer watch_;
 };
 

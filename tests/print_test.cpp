@@ -2,6 +2,8 @@
 // scripts/test): its default queue keeps each job's document as a PDF.
 #include "error_boxes.h"
 #include "print_fixture.h"
+#include "printing.h"
+#include "renderings.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,19 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
 {
-    // A slow printer keeps the first job spooling for a while.
-    leave_in_capture("delay", "2");
+    // A held printer keeps the first job spooling.
+    leave_in_capture("hold");
     ErrorBoxes boxes;
-    QTimer::singleShot(500, [this] {
+    bool reached = false;
+    bool redrawn = false;
+    // Runs while the first press waits on the printing service.
+    when_job_at_printer([&] {
+        reached = true;
         press_print();
         // The window goes on drawing meanwhile.
         window->step_field->setText("90");
         QTest::mouseClick(window->plot_button, Qt::LeftButton);
+        redrawn = pas == 90;
+        release_hold();
     });
     press_print();
 
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(redrawn);
     EXPECT_EQ(boxes.texts(), QStringList{"Printing in progress."});
-    EXPECT_EQ(pas, 90);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const QStringList jobs = wait_for_jobs(1);
     ASSERT_EQ(jobs.size(), 1);
@@ -164,11 +173,14 @@ TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
 
 TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
 {
-    // A frozen scheduler holds the printer's set-up; it is then ended.
+    // A frozen scheduler holds the printer's set-up; it is ended while the
+    // press waits on it.
     scheduler("pause");
     ErrorBoxes boxes;
-    QTimer::singleShot(300, [] { scheduler("stop"); });
+    int stopped = -1;
+    QTimer::singleShot(0, [&] { stopped = scheduler_status("stop"); });
     press_print();
+    EXPECT_EQ(stopped, 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(boxes.texts().front().startsWith("The page was not printed: ")) << boxes.texts().front().toStdString();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -179,15 +191,71 @@ TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
 
 TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack)
 {
-    // The job is with the scheduler well before it is stopped.
-    leave_in_capture("delay", "3");
+    leave_in_capture("hold");
     ErrorBoxes boxes;
-    QTimer::singleShot(1500, [] { scheduler("stop"); });
+    bool reached = false;
+    int stopped = -1;
+    when_job_at_printer([&] {
+        reached = true;
+        stopped = scheduler_status("stop");
+        release_hold();
+    });
     press_print();
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(stopped, 0);
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     scheduler("start");
+    EXPECT_EQ(wait_for_jobs(1).size(), 1);
+}
+
+TEST_F(Printing, ClosingTheWindowAndQuittingWhileAPageIsSpooledStillHandsItOverWithoutFreezing)
+{
+    leave_in_capture("hold");
+    ErrorBoxes boxes;
+    bool reached = false;
+    bool print_returned = false;
+    bool handled_while_waiting = false;
+    when_job_at_printer([&] {
+        reached = true;
+        window->close();
+        QCoreApplication::quit();
+        // The window still handles events while its page is handed over.
+        QTimer::singleShot(0, [&] {
+            handled_while_waiting = !print_returned;
+            release_hold();
+        });
+    });
+    QTimer::singleShot(0, [&] {
+        press_print();
+        print_returned = true;
+    });
+    // A bound for a test gone wrong, not a wait: the press ends the loop.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+    // The program's own event loop, which the quit ends.
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(print_returned);
+    EXPECT_TRUE(handled_while_waiting);
+    EXPECT_EQ(boxes.texts(), QStringList());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(wait_for_jobs(1).size(), 1);
+}
+
+TEST_F(Printing, AJobDroppedUnendedIsStillHandedOverWithoutWaitingForIt)
+{
+    std::unique_ptr<PrintJob> job;
+    {
+        Printer printer = Printer::default_printer();
+        job = printer.begin_doc("", page_units_per_inch);
+        job->canvas().ellipse(100, 100, 200, 200);
+    }
+    bool handled_during_destruction = false;
+    QTimer::singleShot(0, [&] { handled_during_destruction = true; });
+    job.reset();
+    EXPECT_FALSE(handled_during_destruction);
     EXPECT_EQ(wait_for_jobs(1).size(), 1);
 }
 
