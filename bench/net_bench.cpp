@@ -1,3 +1,4 @@
+#include "fields.h"
 #include "gradient_painter.h"
 #include "main_window.h"
 #include "net.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <cmath>
 
 using namespace morvo;
@@ -88,16 +90,41 @@ void paper_page(benchmark::State& state)
     const auto step = static_cast<std::int32_t>(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        PdfPage page(landscape_a4, 300, "");
-        Canvas& canvas = page.canvas();
-        canvas.font.name = "Times Roman";
-        canvas.font.size_points = 6;
-        draw_net(canvas, step, paper_net(8));
+        const Rendering paper = paper_rendering();
+        PdfPage page(landscape_a4, paper.units_per_inch, "");
+        plot(page.canvas(), step, paper, paper_net(8));
         bytes = static_cast<std::size_t>(page.finish().size());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(paper_page)->Arg(1)->Arg(10)->ArgName("step")->Unit(benchmark::kMillisecond);
+
+// What six rounds of pasting a megabyte into the step field and clearing it
+// leave on the heap, per round.
+void field_paste_rounds(benchmark::State& state)
+{
+    MainWindow window;
+    Field& field = *window.step_field;
+    const QString megabyte(1 << 20, QChar('7'));
+    constexpr int rounds = 6;
+    double growth = 0;
+    for (auto _ : state) {
+        const auto before = mallinfo2();
+        for (int round = 0; round < rounds; ++round) {
+            field.selectAll();
+            field.insert(megabyte);
+            QCoreApplication::processEvents();
+            field.selectAll();
+            field.del();
+            QCoreApplication::processEvents();
+        }
+        const auto after = mallinfo2();
+        const auto in_use = [](const struct mallinfo2& m) { return static_cast<double>(m.uordblks + m.hblkhd); };
+        growth = (in_use(after) - in_use(before)) / rounds / 1e6;
+    }
+    state.counters["growth_mb_per_round"] = growth;
+}
+BENCHMARK(field_paste_rounds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void gradient(benchmark::State& state)
 {

@@ -75,6 +75,15 @@ TEST_F(Window, LaysOutItsControlsAsDesigned)
     EXPECT_TRUE(window->radius_caption->isReadOnly());
     EXPECT_EQ(window->step_caption->text(), QString::fromUtf8("Step (\u00b0)"));
     EXPECT_EQ(window->radius_caption->text(), "Radius (Cm)");
+    // UI automation finds each control by its designer name.
+    const std::vector<std::pair<const char*, QWidget*>> designer_names = {
+        {"Image1", window->picture},       {"Panel1", window->radius_panel}, {"Button1", window->print_button},
+        {"Edit3", window->radius_field},   {"Edit4", window->radius_caption}, {"Panel2", window->step_panel},
+        {"Edit1", window->step_field},     {"Edit2", window->step_caption}, {"Button3", window->plot_button},
+        {"BitBtn1", window->close_button}};
+    for (const auto& [name, control] : designer_names)
+        EXPECT_EQ(window->findChild<QWidget*>(name), control) << name;
+    EXPECT_EQ(window->objectName(), "fmorvo");
     for (QPushButton* button : {window->print_button, window->plot_button, window->close_button}) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
@@ -189,6 +198,35 @@ TEST_F(Window, TheCloseButtonClosesTheWindow)
 {
     QTest::mouseClick(window->close_button, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Window, TypingCanBeUndoneButALargePasteIsNotKeptForUndo)
+{
+    Field* field = window->step_field;
+    type_into(field, "15");
+    ASSERT_TRUE(field->isUndoAvailable());
+    field->undo();
+    EXPECT_EQ(field->text(), "10");
+
+    const QString megabyte(1 << 20, QChar('7'));
+    field->selectAll();
+    field->insert(megabyte);
+    EXPECT_TRUE(QTest::qWaitFor([field] { return !field->isUndoAvailable(); }))
+        << "the undo history still holds the pasted megabyte";
+    EXPECT_EQ(field->text(), megabyte);
+    EXPECT_EQ(field->cursorPosition(), megabyte.size());
+
+    // What is typed after it is undoable again.
+    QTest::keyClicks(field, "8");
+    ASSERT_TRUE(field->isUndoAvailable());
+    field->undo();
+    EXPECT_EQ(field->text(), megabyte);
+
+    // Clearing the megabyte is not kept either.
+    field->selectAll();
+    field->del();
+    EXPECT_TRUE(QTest::qWaitFor([field] { return !field->isUndoAvailable(); }));
+    EXPECT_EQ(field->text(), "");
 }
 
 TEST_F(Window, EnterAndSpacePressTheFocusedButton)
