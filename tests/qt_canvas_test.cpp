@@ -275,27 +275,21 @@ namespace {
 // line rule.
 std::vector<std::pair<int, int>> whole_line(int x0, int y0, int x1, int y1)
 {
+    // Walked along x; a steep line is walked with its axes swapped.
+    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    if (steep) {
+        std::swap(x0, y0);
+        std::swap(x1, y1);
+    }
     std::vector<std::pair<int, int>> pixels;
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int x = x0, y = y0;
-    if (dx >= dy) {
-        for (int i = 0, error = dx / 2; i < dx; ++i) {
-            pixels.emplace_back(x, y);
-            x += sx;
-            if ((error -= dy) < 0) {
-                y += sy;
-                error += dx;
-            }
-        }
-    } else {
-        for (int i = 0, error = dy / 2; i < dy; ++i) {
-            pixels.emplace_back(x, y);
-            y += sy;
-            if ((error -= dx) < 0) {
-                x += sx;
-                error += dy;
-            }
+    for (int i = 0, error = dx / 2; i < dx; ++i) {
+        pixels.push_back(steep ? std::make_pair(y, x) : std::make_pair(x, y));
+        x += x0 < x1 ? 1 : -1;
+        if ((error -= dy) < 0) {
+            y += y0 < y1 ? 1 : -1;
+            error += dx;
         }
     }
     return pixels;
