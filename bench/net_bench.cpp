@@ -7,6 +7,9 @@
 #include "pdf_page.h"
 #include "qt_canvas.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -99,28 +102,34 @@ void paper_page(benchmark::State& state)
 }
 BENCHMARK(paper_page)->Arg(1)->Arg(10)->ArgName("step")->Unit(benchmark::kMillisecond);
 
-// What six rounds of pasting a megabyte into the step field and clearing it
-// leave on the heap, per round.
+// What rounds of pasting a megabyte into the step field and clearing it
+// leave on the heap, per round, after a first round has set up the
+// field's text layout.
 void field_paste_rounds(benchmark::State& state)
 {
     MainWindow window;
     Field& field = *window.step_field;
-    const QString megabyte(1 << 20, QChar('7'));
+    QGuiApplication::clipboard()->setText(QString(1 << 20, QChar('7')));
+    const auto paste_and_clear = [&field] {
+        field.selectAll();
+        field.paste();
+        QCoreApplication::processEvents();
+        field.selectAll();
+        field.del();
+        QCoreApplication::processEvents();
+    };
+    const auto in_use = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<double>(heap.uordblks + heap.hblkhd);
+    };
     constexpr int rounds = 6;
     double growth = 0;
     for (auto _ : state) {
-        const auto before = mallinfo2();
-        for (int round = 0; round < rounds; ++round) {
-            field.selectAll();
-            field.insert(megabyte);
-            QCoreApplication::processEvents();
-            field.selectAll();
-            field.del();
-            QCoreApplication::processEvents();
-        }
-        const auto after = mallinfo2();
-        const auto in_use = [](const struct mallinfo2& m) { return static_cast<double>(m.uordblks + m.hblkhd); };
-        growth = (in_use(after) - in_use(before)) / rounds / 1e6;
+        paste_and_clear();
+        const double before = in_use();
+        for (int round = 0; round < rounds; ++round)
+            paste_and_clear();
+        growth = (in_use() - before) / rounds / 1e6;
     }
     state.counters["growth_mb_per_round"] = growth;
 }

@@ -1,4 +1,5 @@
 // The morvo-net tool, run as a user runs it.
+#include "morvo_net_run.h"
 #include "picture_box.h"
 #include "window_fixture.h"
 
@@ -11,21 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-ToolRun morvo_net(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(MORVO_NET, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QStringList lines_of(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
 
@@ -77,16 +63,27 @@ TEST(MorvoNet, UnusableOptionsGiveTheUsageAndStatusTwo)
 {
     for (const QStringList& arguments :
          {QStringList{"--bogus"}, QStringList{"--target", "moon"}, QStringList{"--format", "gif"},
-          QStringList{"--step"}, QStringList{"extra"}, QStringList{"--step", "1", "--step", "2"}}) {
+          QStringList{"--step"}, QStringList{"extra"}, QStringList{"--step", "1", "--step", "2"},
+          QStringList{"-o", "net.jpg"}, QStringList{"-o", "net.tiff"}, QStringList{"-o", "net.svgz"}}) {
         const ToolRun run = morvo_net(arguments);
         EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains("usage: morvo-net")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
-    const ToolRun help = morvo_net({"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--step", "--radius", "--target", "--format", "-o"})
-        EXPECT_TRUE(help.out.contains(option)) << option;
+    const ToolRun unknown_extension = morvo_net({"-o", "net.jpg"});
+    EXPECT_TRUE(unknown_extension.err.contains(".png, .svg, .pdf or .trace")) << unknown_extension.err.toStdString();
+    QTemporaryDir dir;
+    EXPECT_EQ(morvo_net({"-o", dir.filePath("net.jpg"), "--format", "png"}).status, 0);
+
+    for (const char* help_option : {"--help", "-h"}) {
+        const ToolRun help = morvo_net({help_option});
+        EXPECT_EQ(help.status, 0);
+        for (const char* option : {"--step", "--radius", "--target", "--format", "-o", "--version", "printer"})
+            EXPECT_TRUE(help.out.contains(option)) << option;
+    }
+    const ToolRun version = morvo_net({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QByteArray("morvo-net " MORVO_VERSION "\n"));
 }
 
 TEST(MorvoNet, AnUnwritablePathLeavesNoFile)
@@ -144,6 +141,40 @@ TEST(MorvoNet, SvgHasThePagesPhysicalSize)
     EXPECT_TRUE(run.out.contains("width=\"297mm\" height=\"210mm\" viewBox=\"0 0 3494.502 2470.86\""));
     EXPECT_TRUE(run.out.contains("<polyline"));
     EXPECT_EQ(run.out.count("<text "), 36);
+}
+
+TEST(MorvoNet, VectorFilesAreTitledAndTheirLinesCoverWholeUnits)
+{
+    const ToolRun screen = morvo_net({"--format", "svg", "--step", "$0A"});
+    ASSERT_EQ(screen.status, 0);
+    EXPECT_TRUE(screen.out.contains("<title>Stereographic net, step 10\u00b0</title>"));
+    // One-unit lines on half units, so that they fill whole pixels.
+    EXPECT_EQ(screen.out.count("<polyline transform=\"translate(.5 .5)\""), screen.out.count("<polyline"));
+    EXPECT_EQ(screen.out.count("font-family=\"Liberation Sans, sans-serif\""), screen.out.count("<text "));
+
+    const ToolRun paper = morvo_net({"--target", "paper", "--format", "svg", "--radius", "7.50"});
+    EXPECT_TRUE(paper.out.contains("<title>Stereographic net, step 10\u00b0, radius 7.5 cm</title>"));
+    EXPECT_EQ(paper.out.count("font-family=\"Liberation Serif, serif\""), paper.out.count("<text "));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("net.pdf");
+    ASSERT_EQ(morvo_net({"--target", "paper", "--step", "2", "-o", pdf}).status, 0);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Title:\\s+Stereographic net, step 2\u00b0, radius 8 cm\\n")));
+}
+
+TEST(MorvoNet, APictureWithoutColourIsAGreyPng)
+{
+    const ToolRun run = morvo_net({"--format", "png"});
+    ASSERT_EQ(run.status, 0);
+    // The header's colour type, 0: grey, 8 bits a pixel.
+    ASSERT_GT(run.out.size(), 26);
+    EXPECT_EQ(run.out.mid(12, 4), "IHDR");
+    EXPECT_EQ(run.out.at(24), 8);
+    EXPECT_EQ(run.out.at(25), 0);
 }
 
 class MorvoNetAndWindow : public WindowTest {};

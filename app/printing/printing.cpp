@@ -112,6 +112,13 @@ PrintJob::~PrintJob()
 
 Canvas& PrintJob::canvas() { return document_->page->canvas(); }
 
+QByteArray PrintJob::keep_document()
+{
+    Document& d = *document_;
+    d.ended = true;
+    return d.page->finish();
+}
+
 void PrintJob::end_doc()
 {
     Document& d = *document_;

@@ -26,6 +26,8 @@
 #include "canvas.h"
 #include "page_layout.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <string>
 
@@ -81,6 +83,10 @@ public:
     // Ends the page and the document and hands them to the printing
     // service. Throws the service's reason when it does not take the job.
     void end_doc();
+
+    // Ends the page and the document and gives them, as the printing
+    // service would have had them, instead of handing them over.
+    QByteArray keep_document();
 
     struct Document;
 

@@ -42,6 +42,14 @@ std::string escaped(const std::string& text)
     return out;
 }
 
+// The generic family that stands in when the named face is missing.
+const char* generic_family(const std::string& name)
+{
+    const bool serif = (name.find("Times") != std::string::npos || name.find("Serif") != std::string::npos)
+                       && name.find("Sans") == std::string::npos;
+    return serif ? "serif" : "sans-serif";
+}
+
 }  // namespace
 
 SvgCanvas::SvgCanvas(double dots_per_inch) : dots_per_inch_(dots_per_inch) {}
@@ -53,13 +61,20 @@ std::string SvgCanvas::stroke() const
     return " stroke=\"" + hex(pen.colour) + "\" stroke-width=\"" + std::to_string(std::max(pen.width, 1)) + "\"";
 }
 
+std::string SvgCanvas::on_device_units() const
+{
+    if (pen.style != PenStyle::clear && std::max(pen.width, 1) % 2 == 1)
+        return " transform=\"translate(.5 .5)\"";
+    return {};
+}
+
 void SvgCanvas::flush()
 {
     if (pending_points_.empty())
         return;
     const Pen drawing_pen = pen;
     pen = pending_pen_;
-    body_ += "<polyline fill=\"none\"" + stroke() + " points=\"" + pending_points_ + "\"/>\n";
+    body_ += "<polyline" + on_device_units() + " fill=\"none\"" + stroke() + " points=\"" + pending_points_ + "\"/>\n";
     pen = drawing_pen;
     pending_points_.clear();
 }
@@ -85,7 +100,7 @@ void SvgCanvas::line_to(int x, int y)
 void SvgCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();
-    body_ += "<rect x=\"" + std::to_string(std::min(x1, x2)) + "\" y=\"" + std::to_string(std::min(y1, y2))
+    body_ += "<rect" + on_device_units() + " x=\"" + std::to_string(std::min(x1, x2)) + "\" y=\"" + std::to_string(std::min(y1, y2))
              + "\" width=\"" + std::to_string(std::max(std::abs(x2 - x1) - 1, 0)) + "\" height=\""
              + std::to_string(std::max(std::abs(y2 - y1) - 1, 0)) + "\" fill=\""
              + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
@@ -96,7 +111,7 @@ void SvgCanvas::ellipse(int x1, int y1, int x2, int y2)
     flush();
     const double rx = std::max(std::abs(x2 - x1) - 1, 0) / 2.0;
     const double ry = std::max(std::abs(y2 - y1) - 1, 0) / 2.0;
-    body_ += "<ellipse cx=\"" + number(std::min(x1, x2) + rx) + "\" cy=\"" + number(std::min(y1, y2) + ry)
+    body_ += "<ellipse" + on_device_units() + " cx=\"" + number(std::min(x1, x2) + rx) + "\" cy=\"" + number(std::min(y1, y2) + ry)
              + "\" rx=\"" + number(rx) + "\" ry=\"" + number(ry) + "\" fill=\""
              + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
 }
@@ -127,19 +142,23 @@ void SvgCanvas::text_out(int x, int y, const std::string& text)
                  + hex(brush.colour) + "\"/>\n";
     const std::string family = QFontInfo(qfont_).family().toStdString();
     body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + metrics_->ascent())
-             + "\" font-family=\"" + escaped(family) + "\" font-size=\"" + std::to_string(pixels) + "\" fill=\""
+             + "\" font-family=\"" + escaped(family) + ", " + generic_family(font.name) + "\" font-size=\"" + std::to_string(pixels) + "\" fill=\""
              + hex(font.colour) + "\">" + escaped(text) + "</text>\n";
     set_position({x + width, y});
 }
 
-std::string SvgCanvas::document(double width, double height, const std::string& physical_width,
-                                const std::string& physical_height)
+std::string SvgCanvas::document(const Sheet& sheet, const std::string& physical_width,
+                                const std::string& physical_height, const std::string& title)
 {
     flush();
+    const bool shifted = sheet.origin_x != 0 || sheet.origin_y != 0;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-           + physical_width + "\" height=\"" + physical_height + "\" viewBox=\"0 0 " + number(width) + ' '
-           + number(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" + body_ + "</svg>\n";
+           + physical_width + "\" height=\"" + physical_height + "\" viewBox=\"0 0 " + number(sheet.width) + ' '
+           + number(sheet.height) + "\">\n<title>" + escaped(title) + "</title>\n"
+           + "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+           + (shifted ? "<g transform=\"translate(" + number(sheet.origin_x) + ' ' + number(sheet.origin_y) + ")\">\n" : "")
+           + body_ + (shifted ? "</g>\n" : "") + "</svg>\n";
 }
 
 }  // namespace morvo

@@ -24,15 +24,26 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
 
-    // The whole document: width and height are the picture's size in
-    // device units, shown as physical_width x physical_height (with units,
-    // such as "297mm").
-    std::string document(double width, double height, const std::string& physical_width,
-                         const std::string& physical_height);
+    // The sheet in device units: its size, and where the drawing's origin
+    // lies on it.
+    struct Sheet {
+        double width;
+        double height;
+        double origin_x;
+        double origin_y;
+    };
+
+    // The whole document: the sheet, shown as physical_width x
+    // physical_height (with units, such as "297mm"), with its title.
+    std::string document(const Sheet& sheet, const std::string& physical_width, const std::string& physical_height,
+                         const std::string& title);
 
 private:
     void flush();
     std::string stroke() const;
+    // Lines of an odd width sit on half units, so that they cover whole
+    // device units: the attribute that shifts them there, or nothing.
+    std::string on_device_units() const;
 
     double dots_per_inch_;
     std::string body_;

@@ -1,0 +1,241 @@
+// Where morvo-net writes: every kind of output a user points it at gets the
+// bytes, and nothing but a regular file is ever replaced.
+#include "morvo_net_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <pty.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+bool is_root() { return ::geteuid() == 0; }
+
+mode_t kind_of(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
+}
+
+QByteArray contents_of(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The files left in a folder, so that no temporary file goes unnoticed.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Reads whatever arrives on a FIFO or a listening socket, on a thread of
+// its own, until the writer closes it.
+class Reader {
+public:
+    explicit Reader(std::function<int()> open_for_reading)
+        : thread_([this, open_for_reading] {
+              const int fd = open_for_reading();
+              if (fd < 0)
+                  return;
+              char buffer[65536];
+              for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                  bytes_.append(buffer, n);
+              ::close(fd);
+          })
+    {
+    }
+    QByteArray take()
+    {
+        thread_.join();
+        return bytes_;
+    }
+    ~Reader()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    QByteArray bytes_;
+    std::thread thread_;
+};
+
+// What the trace of the default net looks like, written to standard output.
+const QByteArray& default_trace()
+{
+    static const QByteArray trace = morvo_net({}).out;
+    return trace;
+}
+
+class Output : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Other users (the in-place case below) must reach the folder.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        ASSERT_FALSE(default_trace().isEmpty());
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Output, ANewFileIsWrittenWholeWithNothingLeftBeside)
+{
+    const ToolRun run = morvo_net({"-o", path("net.trace")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents_of(path("net.trace")), default_trace());
+    EXPECT_EQ(entries(dir.path()), QStringList{"net.trace"});
+}
+
+TEST_F(Output, AnExistingFileIsReplacedKeepingItsModeAndTheLinksToIt)
+{
+    write_file(path("net.trace"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("net.trace")).constData(), 0640), 0);
+    ASSERT_EQ(::symlink("net.trace", QFile::encodeName(path("link.trace")).constData()), 0);
+
+    const ToolRun run = morvo_net({"-o", path("link.trace")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(kind_of(path("link.trace")), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(contents_of(path("net.trace")), default_trace());
+    struct stat replaced {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("net.trace")).constData(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"link.trace", "net.trace"}));
+}
+
+TEST_F(Output, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace)
+{
+    QDir(dir.path()).mkdir("locked");
+    const QString file = path("locked/net.trace");
+    write_file(file, "old");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // The superuser may write any folder: the tool then runs as nobody.
+    const QStringList as_other_user =
+        is_root() ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"} : QStringList{};
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+    const ToolRun run = morvo_net({"-o", file}, as_other_user);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents_of(file), default_trace());
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entries(path("locked")), QStringList{"net.trace"});
+}
+
+TEST_F(Output, AFifoIsWrittenToItsReaderAndStaysAFifo)
+{
+    const QByteArray fifo = QFile::encodeName(path("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    Reader reader([fifo] { return ::open(fifo.constData(), O_RDONLY); });
+    const ToolRun run = morvo_net({"-o", path("pipe")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(reader.take(), default_trace());
+    EXPECT_EQ(kind_of(path("pipe")), static_cast<mode_t>(S_IFIFO));
+}
+
+TEST_F(Output, ACharacterDeviceIsWrittenAndStaysADevice)
+{
+    // A node of the null device, made here: never a system one.
+    if (::mknod(QFile::encodeName(path("null")).constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (needs CAP_MKNOD): " << std::strerror(errno);
+    const ToolRun run = morvo_net({"--format", "png", "-o", path("null")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(kind_of(path("null")), static_cast<mode_t>(S_IFCHR));
+    EXPECT_EQ(entries(dir.path()), QStringList{"null"});
+}
+
+TEST_F(Output, AListeningSocketGetsTheBytesAndStaysASocket)
+{
+    const QByteArray name = QFile::encodeName(path("socket"));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(name.size(), static_cast<qsizetype>(sizeof address.sun_path));
+    std::memcpy(address.sun_path, name.constData(), name.size() + 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    Reader reader([server] { return ::accept(server, nullptr, nullptr); });
+    const ToolRun run = morvo_net({"-o", path("socket")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(reader.take(), default_trace());
+    ::close(server);
+    EXPECT_EQ(kind_of(path("socket")), static_cast<mode_t>(S_IFSOCK));
+}
+
+TEST_F(Output, StandardOutputTakesDashAndItsDeviceName)
+{
+    for (const char* name : {"-", "/dev/stdout"}) {
+        const ToolRun run = morvo_net({"-o", name});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, default_trace()) << name;
+    }
+    const ToolRun png = morvo_net({"--format", "png", "-o", "/dev/stdout"});
+    EXPECT_EQ(png.status, 0);
+    EXPECT_TRUE(png.out.startsWith("\x89PNG"));
+}
+
+TEST_F(Output, BinaryFormatsAreNotWrittenToATerminal)
+{
+    int terminal = -1, other_end = -1;
+    char name[256];
+    ASSERT_EQ(::openpty(&other_end, &terminal, name, nullptr, nullptr), 0);
+    // What reaches the terminal is read off its other end.
+    Reader screen([other_end] { return other_end; });
+    for (const char* format : {"png", "pdf"}) {
+        const ToolRun run = morvo_net({"--format", format}, {}, name);
+        EXPECT_EQ(run.status, 2) << format;
+        EXPECT_TRUE(run.err.contains("not writing " + QString(format).toUpper() + " to a terminal"))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(morvo_net({"--format", "svg"}, {}, name).status, 0);
+    ::close(terminal);
+    EXPECT_TRUE(screen.take().contains("<svg"));
+}
+
+TEST_F(Output, AFullDiskIsReportedAndTheOldFileKept)
+{
+    if (!is_root())
+        GTEST_SKIP() << "mounting a small tmpfs needs the superuser";
+    QDir(dir.path()).mkdir("small");
+    const QByteArray small = QFile::encodeName(path("small"));
+    if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    write_file(path("small/net.png"), "good");
+    const ToolRun run = morvo_net({"--target", "paper", "--format", "png", "-o", path("small/net.png")});
+    const QStringList left = entries(path("small"));
+    const QByteArray kept = contents_of(path("small/net.png"));
+    ::umount(small.constData());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("net.png")) << run.err.toStdString();
+    EXPECT_EQ(kept, "good");
+    EXPECT_EQ(left, QStringList{"net.png"});
+}
+
+}  // namespace

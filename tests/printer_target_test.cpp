@@ -1,0 +1,55 @@
+// morvo-net's printer target: the very page the Print button sends to the
+// default printer, written to a file instead.
+#include "morvo_net_run.h"
+#include "print_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int dark_pixels(const QImage& page)
+{
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(Printing, ThePrinterTargetIsThePagePrintSends)
+{
+    window->radius_field->setText("6.5");
+    window->step_field->setText("15");
+    press_print();
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage printed = render(jobs[0]);
+
+    const QString file = scratch.filePath("preview.pdf");
+    const ToolRun tool = morvo_net({"--target", "printer", "--step", "15", "--radius", "6.5", "-o", file});
+    ASSERT_EQ(tool.status, 0) << tool.err.toStdString();
+    run("pdftoppm", {"-r", "300", "-png", "-singlefile", file, scratch.filePath("preview")});
+    const QImage preview(scratch.filePath("preview.png"));
+
+    ASSERT_EQ(preview.size(), printed.size());
+    int different = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            different += std::abs(qGray(printed.pixel(x, y)) - qGray(preview.pixel(x, y))) > 96;
+    const int drawn = dark_pixels(printed);
+    EXPECT_GT(drawn, 10000);
+    EXPECT_LT(different, drawn / 100) << different << " of " << drawn << " drawn pixels differ";
+}
+
+TEST_F(Printing, ThePrinterTargetWithoutAPrinterSaysSoAsPrintDoes)
+{
+    run("lpadmin", {"-x", "morvo-capture"});
+    const ToolRun tool = morvo_net({"--target", "printer", "-o", scratch.filePath("preview.pdf")});
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_TRUE(tool.err.contains("There is no default printer currently selected")) << tool.err.toStdString();
+    EXPECT_FALSE(QFile::exists(scratch.filePath("preview.pdf")));
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+}  // namespace

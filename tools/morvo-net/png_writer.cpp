@@ -1,0 +1,40 @@
+#include "png_writer.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+namespace morvo {
+namespace {
+
+// Qt's PNG quality picks zlib's level; at 50 a step-1 picture deflates in
+// 8 ms to 66 KB, against 21 ms and 61 KB at the default (measured on the
+// 680 x 680 grey picture).
+constexpr int png_quality = 50;
+
+bool has_colour(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QByteArray png_bytes(const QImage& image)
+{
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage written = has_colour(rgb) ? rgb : rgb.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(png_quality);
+    writer.write(written);
+    return bytes;
+}
+
+}  // namespace morvo

@@ -1,0 +1,43 @@
+#pragma once
+
+// The sheets morvo-net draws the net on, one a target, and the files it
+// makes of them.
+
+#include "options.h"
+#include "page_layout.h"
+#include "printing.h"
+#include "renderings.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+
+namespace morvo {
+
+// How the net is drawn, on a sheet in millimetres whose margins lie
+// outside the surface the net is drawn on; for the printer target, the
+// default printer it comes from.
+struct Sheet {
+    Rendering rendering;
+    PageLayout page;
+    std::optional<Printer> printer;
+
+    bool is_picture() const { return rendering.picture.has_value(); }
+};
+
+// The sheet of a target. Throws the printing service's errors for the
+// printer target when there is no default printer.
+Sheet sheet_for(Target target);
+
+// "Stereographic net, step 10°, radius 8 cm", as the options read.
+std::string title_for(const Options& options);
+
+struct Output {
+    QByteArray bytes;
+    std::string error;  // the runtime's message when the drawing stopped on it
+};
+
+Output render(const Options& options, Sheet& sheet);
+
+}  // namespace morvo
