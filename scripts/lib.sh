@@ -6,6 +6,7 @@ MORVO_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcups2-dev cups-client
   fonts-liberation fonts-dejavu-core
+  help2man
 )
 # What the tests need besides: GoogleTest, a private CUPS scheduler, an X
 # server, a PDF renderer, and the sources of a locale whose decimal point
@@ -16,6 +17,11 @@ MORVO_TEST_PACKAGES=(
   xvfb xauth
   poppler-utils
   locales
+  desktop-file-utils appstream man-db lintian dpkg-dev
+)
+# What scripts/package needs besides.
+MORVO_PACKAGE_PACKAGES=(
+  dpkg-dev
 )
 # What the benchmarks need besides.
 MORVO_BENCH_PACKAGES=(

@@ -4,6 +4,7 @@
 #include "picture_box.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -227,6 +228,45 @@ TEST_F(Window, TypingCanBeUndoneButALargePasteIsNotKeptForUndo)
     field->del();
     EXPECT_TRUE(QTest::qWaitFor([field] { return !field->isUndoAvailable(); }));
     EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(Window, AssistiveTechnologyHearsWhatEachFieldAndThePictureAre)
+{
+    struct Expected {
+        QWidget* field;
+        QWidget* caption;
+        QString name;
+        QString description;
+    };
+    for (const Expected& e :
+         {Expected{window->step_field, window->step_caption, QString::fromUtf8("Step (\u00b0)"),
+                   "The step of the net in whole degrees"},
+          Expected{window->radius_field, window->radius_caption, "Radius (Cm)",
+                   "The radius of the printed net in centimetres"}}) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(e.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(QAccessible::Name), e.name);
+        EXPECT_EQ(field->text(QAccessible::Description), e.description);
+        EXPECT_EQ(field->role(), QAccessible::EditableText);
+
+        // The caption is the field's label, and still takes the focus.
+        QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(e.caption);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->role(), QAccessible::StaticText);
+        EXPECT_EQ(caption->text(QAccessible::Name), e.name);
+        const auto labelled = caption->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first, field);
+        EXPECT_TRUE(caption->state().focusable);
+    }
+
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(window->picture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->text(QAccessible::Name), "Stereographic net");
+    EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8("Stereographic net, step 10\u00b0"));
+    window->step_field->setText("15");
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
+    EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8("Stereographic net, step 15\u00b0"));
 }
 
 TEST_F(Window, EnterAndSpacePressTheFocusedButton)

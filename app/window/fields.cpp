@@ -1,5 +1,7 @@
 #include "fields.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPalette>
 
 #include <limits>
@@ -43,8 +45,46 @@ void Field::forget_history()
         setCursorPosition(cursor);
 }
 
+namespace {
+
+class CaptionAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionAccessible(CaptionField* caption) : QAccessibleWidget(caption, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const CaptionField*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    // The captioned field is labelled by this caption.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        QWidget* field = static_cast<const CaptionField*>(widget())->captioned();
+        if ((match & QAccessible::Labelled) && field != nullptr)
+            found.append({QAccessible::queryAccessibleInterface(field), QAccessible::Labelled});
+        return found;
+    }
+};
+
+QAccessibleInterface* caption_accessible(const QString&, QObject* object)
+{
+    if (auto* caption = dynamic_cast<CaptionField*>(object))
+        return new CaptionAccessible(caption);
+    return nullptr;
+}
+
+}  // namespace
+
 CaptionField::CaptionField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
 {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(caption_accessible);
+        return true;
+    }();
+    (void)factory_installed;
     setReadOnly(true);
     setFocusPolicy(Qt::StrongFocus);
     QPalette caption_palette = palette();

@@ -27,10 +27,17 @@ private:
 };
 
 // A read-only field in the silver of the window that serves as another
-// field's caption; it still takes the focus.
+// field's caption; it still takes the focus. Assistive technology reads it
+// as the static text that labels that field.
 class CaptionField : public QLineEdit {
 public:
     CaptionField(const QString& text, QWidget* parent);
+
+    void set_captioned(QWidget* field) { captioned_ = field; }
+    QWidget* captioned() const { return captioned_; }
+
+private:
+    QWidget* captioned_ = nullptr;
 };
 
 }  // namespace morvo

@@ -2,6 +2,7 @@
 #include "qt_fonts.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     morvo::install_font_substitutes();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/%1x%1/org.morvo.Morvo.png").arg(size), QSize(size, size));
+    application.setWindowIcon(icon);
     morvo::MainWindow window;
     window.show();
     return application.exec();

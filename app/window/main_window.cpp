@@ -80,6 +80,15 @@ void MainWindow::lay_out()
     step_caption = named(new CaptionField(QString::fromUtf8("Step (\u00b0)"), step_panel), "Edit2", {15, 10, 66, 21});
     plot_button = named(new PushButton("Plot Screen", step_panel), "Button3", {32, 48, 75, 25});
 
+    // What assistive technology says of the fields and the picture.
+    step_caption->set_captioned(step_field);
+    step_field->setAccessibleName(step_caption->text());
+    step_field->setAccessibleDescription("The step of the net in whole degrees");
+    radius_caption->set_captioned(radius_field);
+    radius_field->setAccessibleName(radius_caption->text());
+    radius_field->setAccessibleDescription("The radius of the printed net in centimetres");
+    picture->setAccessibleName("Stereographic net");
+
     close_button = named(new PushButton("&Close", this), "BitBtn1", {736, 184, 75, 25});
     close_button->setIcon(close_glyph());
     close_button->setIconSize(QSize(18, 18));
@@ -191,6 +200,7 @@ void trace_ecran()
     const PictureSize size{picture.width(), picture.height()};
     wipe_picture(canvas, size);
     pas = text_to_int(text_of(fmorvo->step_field));
+    picture.setAccessibleDescription(QString::fromUtf8("Stereographic net, step %1\u00b0").arg(pas));
     draw_net(canvas, pas, screen_net(rayon, size.width, size.height));
 }
 
