@@ -21,11 +21,27 @@ Point to_device(const NetParams& net, PlanePoint p)
 
 Point project_to_device(const NetParams& net, double x, double y, double z)
 {
-    return to_device(net, projection(x, y, z, net.radius));
+    const PlanePoint p = net.projection == Projection::equal_area ? equal_area_projection(x, y, z, net.radius)
+                                                                  : projection(x, y, z, net.radius);
+    return to_device(net, p);
+}
+
+bool styled(const NetParams& net) { return !(net.style == NetStyle{}); }
+
+bool is_major(const NetStyle& style, std::int32_t angle) { return style.major > 0 && angle % style.major == 0; }
+
+// The pen for a line at a whole-degree angle, where the net is styled.
+void use_pen_for(Canvas& canvas, const NetParams& net, std::int32_t angle)
+{
+    if (styled(net))
+        canvas.pen.width = is_major(net.style, angle) ? net.style.major_width : net.style.minor_width;
 }
 
 void draw_outer_circle(Canvas& canvas, const NetParams& net)
 {
+    // The outer circle and the centre mark are the net's frame: major.
+    if (styled(net))
+        canvas.pen.width = net.style.major > 0 ? net.style.major_width : net.style.minor_width;
     const double r = net.radius;
     canvas.move_to(checked_add(net.centre.x, round_to_int(r * net.scale)), net.centre.y);
     for (std::int32_t i = 1; i <= 180; ++i) {
@@ -59,6 +75,7 @@ void draw_meridians(Canvas& canvas, std::int32_t pas, const NetParams& net)
         y0s[i] = r * std::sin(radians(i - 88));
     }
     for (std::int32_t j = 1; j <= count; ++j) {
+        use_pen_for(canvas, net, j * pas);
         const double tilt = radians(j * pas);
         const double cos_tilt = std::cos(tilt);
         const double sin_tilt = std::sin(tilt);
@@ -109,13 +126,17 @@ void draw_parallels(Canvas& canvas, std::int32_t pas, const NetParams& net)
     const double r = net.radius;
     for (std::int32_t f = 0; f <= count; ++f) {
         const std::int32_t value = f * pas;
+        use_pen_for(canvas, net, value);
+        const bool labelled = net.style.labels == Labels::all
+                              || (net.style.labels == Labels::major && is_major(net.style, value));
         const double phi = radians(value);
         const double rho = r * std::sin(phi);
         const double y = r * std::cos(phi);
         for (int t = 0; t < parallel_points; ++t) {
             const Point p = project_to_device(net, rho * cos_t[t], y, rho * sin_t[t]);
             if (t == 0) {
-                draw_labels(canvas, net, p, value);
+                if (labelled)
+                    draw_labels(canvas, net, p, value);
                 canvas.move_to(p.x, p.y);
             } else {
                 canvas.line_to(p.x, p.y);
@@ -124,7 +145,30 @@ void draw_parallels(Canvas& canvas, std::int32_t pas, const NetParams& net)
     }
 }
 
+// Ticks on the outer circle every degree, pointing inward: longer every 5
+// and every 10 degrees, as fractions of the radius.
+void draw_ticks(Canvas& canvas, const NetParams& net)
+{
+    if (styled(net))
+        canvas.pen.width = net.style.minor_width;
+    const double r = net.radius;
+    for (std::int32_t degree = 0; degree < 360; ++degree) {
+        const double length = degree % 10 == 0 ? 0.05 : degree % 5 == 0 ? 0.03 : 0.015;
+        const double a = radians(degree);
+        const Point outer = to_device(net, {r * std::cos(a), r * std::sin(a)});
+        const Point inner = to_device(net, {r * (1 - length) * std::cos(a), r * (1 - length) * std::sin(a)});
+        canvas.move_to(outer.x, outer.y);
+        canvas.line_to(inner.x, inner.y);
+    }
+}
+
 }  // namespace
+
+PlanePoint equal_area_projection(double x, double y, double z, double r)
+{
+    const double k = std::sqrt(real_div(r, z + r));
+    return {checked_real(x * checked_real(k)), checked_real(y * k)};
+}
 
 PlanePoint projection(double x, double y, double z, double r)
 {
@@ -147,9 +191,14 @@ NetParams screen_net(int radius, int width, int height)
 
 NetParams paper_net(double radius_cm)
 {
+    return paper_net(radius_cm, {round_to_int(echelle * (radius_cm + 2)), round_to_int(echelle * 10.5)});
+}
+
+NetParams paper_net(double radius_cm, Point centre)
+{
     return {.radius = radius_cm,
             .scale = echelle,
-            .centre = {round_to_int(echelle * (radius_cm + 2)), round_to_int(echelle * 10.5)},
+            .centre = centre,
             .mark_half_size = 10,
             .label_ring = (radius_cm + 0.3) * echelle,
             .right_label = {15, 15},
@@ -164,6 +213,8 @@ void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params)
     draw_centre_mark(canvas, params);
     draw_meridians(canvas, pas, params);
     draw_parallels(canvas, pas, params);
+    if (params.style.ticks)
+        draw_ticks(canvas, params);
 }
 
 }  // namespace morvo

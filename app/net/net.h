@@ -22,6 +22,27 @@ struct PlanePoint {
 // radius r from its point (0, 0, -r) onto the plane z = 0.
 PlanePoint projection(double x, double y, double z, double r);
 
+// The equal-area (Lambert) projection of the same sphere point: the
+// stereographic factor's square root, k = sqrt(r / (z + r)), so that areas
+// keep their proportions. It agrees with the stereographic projection on
+// the outer circle (z = 0).
+PlanePoint equal_area_projection(double x, double y, double z, double r);
+
+enum class Projection { equal_angle, equal_area };
+
+enum class Labels { all, major, none };
+
+// How the lines of a net are told apart. The plain net has none of it and
+// draws with whatever pen the canvas has.
+struct NetStyle {
+    std::int32_t major = 0;  // degrees: lines whose angle is a multiple take the major pen; 0, none
+    int minor_width = 1;     // pen widths, device units
+    int major_width = 1;
+    Labels labels = Labels::all;
+    bool ticks = false;      // on the outer circle, every degree
+    friend bool operator==(const NetStyle&, const NetStyle&) = default;
+};
+
 // Where a label is written relative to its anchor on the label ring.
 struct LabelOffset {
     int left;
@@ -38,6 +59,8 @@ struct NetParams {
     LabelOffset mirrored_label;           // values below 100
     LabelOffset mirrored_label_hundreds;  // values of 100 or more
     bool mirror_zero_label;   // whether "0" is written on the left too
+    Projection projection = Projection::equal_angle;
+    NetStyle style = {};
 };
 
 // The picture's net: radius 300 pixels, centred in a width x height bitmap.
@@ -49,10 +72,12 @@ inline constexpr double echelle = 117.66;
 // The printed net for a radius in centimetres: its centre lies radius + 2 cm
 // from the left of the printable area and 10.5 cm from its top.
 NetParams paper_net(double radius_cm);
+// The same net with its centre elsewhere on the page, in device units.
+NetParams paper_net(double radius_cm, Point centre);
 
-// Draws the net with a step of pas degrees. Throws RuntimeError on a step of
-// 0 (after the outer circle and the centre mark) and on arithmetic that the
-// runtime refuses.
+// Draws the net with a step of pas degrees, then the ticks its style asks
+// for. Throws RuntimeError on a step of 0 (after the outer circle and the
+// centre mark) and on arithmetic that the runtime refuses.
 void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params);
 
 }  // namespace morvo

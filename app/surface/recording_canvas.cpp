@@ -12,6 +12,14 @@ void RecordingCanvas::record(const char* name, std::initializer_list<int> number
     operations_.push_back(std::move(line));
 }
 
+void RecordingCanvas::note_pen_width()
+{
+    if (pen.width != recorded_pen_width_) {
+        recorded_pen_width_ = pen.width;
+        record("pen_width", {pen.width});
+    }
+}
+
 void RecordingCanvas::move_to(int x, int y)
 {
     record("move_to", {x, y});
@@ -20,13 +28,22 @@ void RecordingCanvas::move_to(int x, int y)
 
 void RecordingCanvas::line_to(int x, int y)
 {
+    note_pen_width();
     record("line_to", {x, y});
     set_position({x, y});
 }
 
-void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) { record("rectangle", {x1, y1, x2, y2}); }
+void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    note_pen_width();
+    record("rectangle", {x1, y1, x2, y2});
+}
 
-void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { record("ellipse", {x1, y1, x2, y2}); }
+void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2)
+{
+    note_pen_width();
+    record("ellipse", {x1, y1, x2, y2});
+}
 
 void RecordingCanvas::fill_rect(int x1, int y1, int x2, int y2) { record("fill_rect", {x1, y1, x2, y2}); }
 

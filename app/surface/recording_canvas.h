@@ -9,8 +9,10 @@ namespace morvo {
 
 // A canvas that draws nothing and keeps every operation, in the order
 // issued, as one line of text: "move_to X Y", "line_to X Y",
-// "ellipse X1 Y1 X2 Y2", "text_out X Y TEXT" and so on. Text has no width
-// here, so text_out leaves the position at (x, y).
+// "ellipse X1 Y1 X2 Y2", "text_out X Y TEXT" and so on. A pen of another
+// width than the last one drawn with (at first, 1) is told by a line
+// "pen_width W" before the first operation that draws with it. Text has no
+// width here, so text_out leaves the position at (x, y).
 class RecordingCanvas : public Canvas {
 public:
     void move_to(int x, int y) override;
@@ -24,8 +26,10 @@ public:
 
 private:
     void record(const char* name, std::initializer_list<int> numbers, const std::string& text = {});
+    void note_pen_width();
 
     std::vector<std::string> operations_;
+    int recorded_pen_width_ = 1;
 };
 
 }  // namespace morvo

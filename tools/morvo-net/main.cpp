@@ -2,6 +2,7 @@
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
 #include "options.h"
 #include "output_file.h"
+#include "page_fit.h"
 #include "qt_fonts.h"
 #include "sheets.h"
 
@@ -41,7 +42,13 @@ int run(const Options& options)
 
     Output out;
     try {
-        Sheet sheet = sheet_for(options.target);
+        Sheet sheet = sheet_for(options);
+        if (options.target == Target::paper && !options.allow_clip) {
+            if (const auto reason = misfit(options, sheet)) {
+                std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
+                return drawing_error;
+            }
+        }
         out = render(options, sheet);
     } catch (const std::exception& e) {
         // The printer target without a printer, or a page that cannot be made.

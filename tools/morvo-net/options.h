@@ -2,9 +2,13 @@
 
 // morvo-net's command line.
 
+#include "net.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,12 +17,34 @@ namespace morvo {
 enum class Target { screen, paper, printer };
 enum class Format { png, svg, pdf, trace };
 
+// A sheet of paper, portrait, in millimetres.
+struct Paper {
+    std::string name;
+    double width;
+    double height;
+};
+
 struct Options {
     std::string step = "10";
     std::string radius = "8";
     Target target = Target::screen;
     Format format = Format::trace;
     QString output;  // empty or "-": standard output
+
+    // How the net is drawn (screen and paper).
+    Projection projection = Projection::equal_angle;
+    std::int32_t major = 0;  // degrees; 0: no major lines
+    Labels labels = Labels::all;
+    std::optional<double> line_width_mm;
+    std::optional<double> major_width_mm;
+    bool ticks = false;
+
+    // The paper target's sheet.
+    Paper paper{"A4", 210, 297};
+    bool portrait = false;
+    bool centred = false;
+    bool allow_clip = false;
+    bool caption = false;
 };
 
 // What the command line asks for: the options, or help, or the version.

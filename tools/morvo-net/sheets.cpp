@@ -8,11 +8,13 @@
 #include "qt_canvas.h"
 #include "recording_canvas.h"
 #include "runtime_error.h"
+#include "qt_fonts.h"
 #include "svg_canvas.h"
 
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvo {
@@ -25,13 +27,15 @@ constexpr int png_page_dots_per_inch = 300;
 
 // Draws the chosen net on the canvas; returns the runtime's message when
 // the drawing stops on an error, with what was drawn kept.
-std::string draw(Canvas& canvas, const Options& options, const Rendering& rendering)
+std::string draw(Canvas& canvas, const Options& options, const Sheet& sheet, const Rendering& rendering)
 {
     try {
-        const NetParams net = options.target == Target::screen
-                                  ? screen_net(screen_radius, picture_width, picture_height)
-                                  : paper_net(to_held_real(text_to_real(options.radius)));
+        const NetParams net = net_for(options, sheet);
         plot(canvas, text_to_int(options.step), rendering, net);
+        if (options.caption) {
+            const Point at = caption_place(net, label_height(rendering));
+            canvas.text_out(at.x, at.y, title_for(options));
+        }
     } catch (const RuntimeError& e) {
         return e.what();
     }
@@ -45,7 +49,7 @@ Output render_trace(const Options& options, const Sheet& sheet)
     rendering.picture.reset();
     RecordingCanvas canvas;
     Output out;
-    out.error = draw(canvas, options, rendering);
+    out.error = draw(canvas, options, sheet, rendering);
     for (const std::string& op : canvas.operations())
         out.bytes += QByteArray::fromStdString(op + '\n');
     if (!out.error.empty())
@@ -71,7 +75,7 @@ Output render_png(const Options& options, const Sheet& sheet)
             const double scale = dots_per_inch / units_per_inch;
             painter.scale(scale, scale);
         }
-        out.error = draw(canvas, options, sheet.rendering);
+        out.error = draw(canvas, options, sheet, sheet.rendering);
     }
     out.bytes = png_bytes(image);
     return out;
@@ -86,7 +90,7 @@ Output render_svg(const Options& options, const Sheet& sheet)
     };
     SvgCanvas canvas(sheet.rendering.units_per_inch);
     Output out;
-    out.error = draw(canvas, options, sheet.rendering);
+    out.error = draw(canvas, options, sheet, sheet.rendering);
     const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
     out.bytes = QByteArray::fromStdString(canvas.document(
         {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
@@ -104,21 +108,21 @@ Output render_pdf(const Options& options, Sheet& sheet)
         printer.pen = sheet.rendering.pen;
         printer.font = sheet.rendering.font;
         const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
-        out.error = draw(job->canvas(), options, sheet.rendering);
+        out.error = draw(job->canvas(), options, sheet, sheet.rendering);
         out.bytes = job->keep_document();
         return out;
     }
     PdfPage page(sheet.page, sheet.rendering.units_per_inch, title);
-    out.error = draw(page.canvas(), options, sheet.rendering);
+    out.error = draw(page.canvas(), options, sheet, sheet.rendering);
     out.bytes = page.finish();
     return out;
 }
 
 }  // namespace
 
-Sheet sheet_for(Target target)
+Sheet sheet_for(const Options& options)
 {
-    switch (target) {
+    switch (options.target) {
     case Target::screen: {
         // The picture at the screen's resolution on a sheet of its own size.
         const Rendering screen = screen_rendering();
@@ -127,9 +131,13 @@ Sheet sheet_for(Target target)
                 {screen.picture->width * mm_per_pixel, screen.picture->height * mm_per_pixel, 0, 0, 0, 0},
                 std::nullopt};
     }
-    case Target::paper:
-        // The printed page's drawing at true size on a landscape A4 sheet.
-        return {paper_rendering(true_size_units_per_inch), landscape_a4, std::nullopt};
+    case Target::paper: {
+        // The printed page's drawing at true size on the sheet, with no margins.
+        const double long_side = options.paper.height, short_side = options.paper.width;
+        const PageLayout page = options.portrait ? PageLayout{short_side, long_side, 0, 0, 0, 0}
+                                                 : PageLayout{long_side, short_side, 0, 0, 0, 0};
+        return {paper_rendering(true_size_units_per_inch), page, std::nullopt};
+    }
     case Target::printer:
         break;
     }
@@ -138,9 +146,56 @@ Sheet sheet_for(Target target)
     return {paper_rendering(page_units_per_inch), page, std::move(printer)};
 }
 
+NetParams net_for(const Options& options, const Sheet& sheet)
+{
+    if (options.target == Target::screen) {
+        NetParams net = screen_net(screen_radius, picture_width, picture_height);
+        net.projection = options.projection;
+        if (options.major > 0 || options.labels != Labels::all || options.ticks)
+            net.style = {.major = options.major, .minor_width = 1, .major_width = 2, .labels = options.labels,
+                         .ticks = options.ticks};
+        return net;
+    }
+    const double radius = to_held_real(text_to_real(options.radius));
+    if (options.target == Target::printer)
+        return paper_net(radius);
+
+    NetParams net = options.centred ? paper_net(radius, {round_to_int(sheet.page.width / 20 * echelle),
+                                                         round_to_int(sheet.page.height / 20 * echelle)})
+                                    : paper_net(radius);
+    net.projection = options.projection;
+    const bool styled = options.major > 0 || options.labels != Labels::all || options.ticks || options.line_width_mm
+                        || options.major_width_mm;
+    if (styled) {
+        // Millimetres to the page's units, at least one.
+        const auto units = [](double mm) { return std::max(1, round_to_int(mm / 10 * echelle)); };
+        const int minor = options.line_width_mm ? units(*options.line_width_mm) : 1;
+        net.style = {.major = options.major,
+                     .minor_width = minor,
+                     .major_width = options.major_width_mm ? units(*options.major_width_mm) : 3 * minor,
+                     .labels = options.labels,
+                     .ticks = options.ticks};
+    }
+    return net;
+}
+
+int label_height(const Rendering& rendering)
+{
+    return points_to_pixels(rendering.font.size_points, static_cast<int>(std::lround(rendering.units_per_inch)));
+}
+
+Point caption_place(const NetParams& net, int text_height)
+{
+    // Left-aligned with the outer circle, a line below the lowest label.
+    const int circle = std::abs(round_to_int(net.radius * net.scale));
+    const int ring = std::abs(round_to_int(net.label_ring));
+    return {net.centre.x - circle, net.centre.y + std::max(circle, ring) + 2 * text_height};
+}
+
 std::string title_for(const Options& options)
 {
-    std::string title = "Stereographic net, step " + std::to_string(text_to_int(options.step)) + "\u00b0";
+    std::string title = options.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
+    title += ", step " + std::to_string(text_to_int(options.step)) + "\u00b0";
     if (options.target == Target::screen)
         return title;
     std::string radius = options.radius;

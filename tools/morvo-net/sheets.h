@@ -26,12 +26,22 @@ struct Sheet {
     bool is_picture() const { return rendering.picture.has_value(); }
 };
 
-// The sheet of a target. Throws the printing service's errors for the
-// printer target when there is no default printer.
-Sheet sheet_for(Target target);
+// The sheet the options ask for. Throws the printing service's errors for
+// the printer target when there is no default printer.
+Sheet sheet_for(const Options& options);
 
-// "Stereographic net, step 10°, radius 8 cm", as the options read.
+// The net the options ask for on the sheet: placed, projected and styled.
+// Throws the runtime's errors for a radius it cannot take.
+NetParams net_for(const Options& options, const Sheet& sheet);
+
+// "Stereographic net, step 10°, radius 8 cm" (or "Equal-area net, …"), as
+// the options read.
 std::string title_for(const Options& options);
+
+// The caption's place, below the net and its labels, and the height the
+// caption and the labels are reckoned with, in device units.
+Point caption_place(const NetParams& net, int text_height);
+int label_height(const Rendering& rendering);
 
 struct Output {
     QByteArray bytes;
