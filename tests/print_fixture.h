@@ -76,6 +76,18 @@ protected:
 
     void press_print() { QTest::mouseClick(window->print_button, Qt::LeftButton); }
 
+    // Prints the net for the radius and step typed, and renders the one page
+    // that arrives (a null image when none does).
+    QImage print_and_render(const QString& radius, const QString& step)
+    {
+        window->radius_field->setText(radius);
+        window->step_field->setText(step);
+        press_print();
+        const QStringList jobs = wait_for_jobs(1);
+        EXPECT_EQ(jobs.size(), 1);
+        return jobs.size() == 1 ? render(jobs[0]) : QImage();
+    }
+
     static void clear_capture()
     {
         for (const QString& file : capture_dir().entryList(QDir::Files))

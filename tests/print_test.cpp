@@ -82,12 +82,8 @@ TEST_F(Printing, TwoPressesPrintTwoIdenticalPages)
 
 TEST_F(Printing, TheTypedRadiusAndStepAreUsed)
 {
-    window->radius_field->setText("5");
-    window->step_field->setText("90");
-    press_print();
-    const QStringList jobs = wait_for_jobs(1);
-    ASSERT_EQ(jobs.size(), 1);
-    const QImage page = render(jobs[0]);
+    const QImage page = print_and_render("5", "90");
+    ASSERT_FALSE(page.isNull());
     const QPoint o = printable_origin;
     EXPECT_TRUE(is_dark_near(page, o + QPoint(824 + 588, 1235)));
     EXPECT_TRUE(is_white_at(page, o + QPoint(824 + 596, 1235)));

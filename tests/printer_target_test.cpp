@@ -19,12 +19,8 @@ int dark_pixels(const QImage& page)
 
 TEST_F(Printing, ThePrinterTargetIsThePagePrintSends)
 {
-    window->radius_field->setText("6.5");
-    window->step_field->setText("15");
-    press_print();
-    const QStringList jobs = wait_for_jobs(1);
-    ASSERT_EQ(jobs.size(), 1);
-    const QImage printed = render(jobs[0]);
+    const QImage printed = print_and_render("6.5", "15");
+    ASSERT_FALSE(printed.isNull());
 
     const QString file = scratch.filePath("preview.pdf");
     const ToolRun tool = morvo_net({"--target", "printer", "--step", "15", "--radius", "6.5", "-o", file});
