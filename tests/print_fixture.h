@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTransform>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,11 +69,23 @@ protected:
         return captured();
     }
 
+    // The sheet that came out, at 300 dots per inch, as the printer fed it.
+    QImage render_sheet(const QString& file)
+    {
+        const QString prefix = scratch.filePath(QFileInfo(file).fileName());
+        run("pdftoppm", {"-r", "300", "-png", "-singlefile", file, prefix});
+        return QImage(prefix + ".png");
+    }
+
+    // The page of a job as it is read: a portrait sheet turned as the
+    // test queue turns landscape pages (a quarter turn counter-clockwise
+    // onto the sheet, so a quarter turn clockwise to read it).
     QImage render(const QString& job)
     {
-        const QString prefix = scratch.path() + "/" + job;
-        run("pdftoppm", {"-r", "300", "-png", "-singlefile", capture_dir().filePath(job), prefix});
-        return QImage(prefix + ".png");
+        const QImage sheet = render_sheet(capture_dir().filePath(job));
+        if (sheet.width() > sheet.height())
+            return sheet;
+        return sheet.transformed(QTransform().rotate(90));
     }
 
     void press_print() { QTest::mouseClick(window->print_button, Qt::LeftButton); }

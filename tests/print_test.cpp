@@ -48,7 +48,8 @@ TEST_F(Printing, EnterAtStartUpPrintsTheDefaultNetOnOneLandscapePage)
     ASSERT_EQ(jobs.size(), 1);
     const QString info = output_of("pdfinfo", {capture_dir().filePath(jobs[0])});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))) << info.toStdString();
+    // A portrait A4 sheet, the page turned onto it.
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
 
     const QImage page = render(jobs[0]);
     ASSERT_LE(std::abs(page.width() - landscape_a4.width()), 1);
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Fault{"no_default_queue", {"lpadmin", "-x", "morvo-capture"},
                           "There is no default printer currently selected."},
                     Fault{"queue_rejects_jobs", {"cupsreject", "morvo-capture"}, "The page was not printed: "},
-                    Fault{"scheduler_stopped", {"scheduler", "stop"}, "The page was not printed: "},
+                    Fault{"scheduler_stopped", {"scheduler", "stop"},
+                          "The page was not printed: the printing service (CUPS) is not running or cannot be reached."},
                     Fault{"backend_fails", {"leave", "fail"},
                           "The page was not printed: the printer gave up the job (the capture printer refuses the job)"}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
@@ -165,6 +167,67 @@ TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
 
     clear_capture();
     expect_print_works();
+}
+
+TEST_F(Printing, APageKeptForAStoppedPrinterWaitsAndPrintsOnceItIsStarted)
+{
+    run("cupsdisable", {"-r", "paused for the test", "morvo-capture"});
+    ErrorBoxes boxes;
+    press_print();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("The page waits to be printed: the printer has stopped"))
+        << boxes.texts().front().toStdString();
+    EXPECT_TRUE(boxes.texts().front().contains("paused for the test")) << boxes.texts().front().toStdString();
+    EXPECT_TRUE(captured().isEmpty());
+
+    run("cupsenable", {"morvo-capture"});
+    EXPECT_EQ(wait_for_jobs(1).size(), 1);
+    // Exactly once: the next press makes the second page, and no box more.
+    expect_print_works();
+    EXPECT_EQ(captured().size(), 2);
+    EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+TEST_F(Printing, ACancelledJobIsNotPrintedAndSaysSo)
+{
+    leave_in_capture("hold");
+    ErrorBoxes boxes;
+    int cancelled = -1;
+    when_job_at_printer([&] {
+        cancelled = QProcess::execute("cancel", {"-a", "morvo-capture"});
+        release_hold();
+    });
+    press_print();
+    EXPECT_EQ(cancelled, 0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("The page was not printed: the job was cancelled"))
+        << boxes.texts().front().toStdString();
+    EXPECT_TRUE(captured().isEmpty());
+}
+
+TEST_F(Printing, APrinterThatGivesUpLaterIsToldOnceWhileTheWindowGoesOn)
+{
+    leave_in_capture("hold");
+    leave_in_capture("fail");
+    ErrorBoxes boxes;
+    press_print();
+    // The job is under way when the press ends.
+    EXPECT_EQ(boxes.texts(), QStringList());
+    ASSERT_TRUE(job_at_printer());
+    window->step_field->setText("90");
+    QTest::mouseClick(window->plot_button, Qt::LeftButton);
+    EXPECT_EQ(pas, 90);
+
+    release_hold();
+    EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.seen.empty(); }, 20000));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.texts().front().startsWith("The page was not printed: the printer gave up the job"))
+        << boxes.texts().front().toStdString();
+
+    capture_dir().remove("fail");
+    clear_capture();
+    expect_print_works();
+    EXPECT_EQ(boxes.seen.size(), 1u);
 }
 
 TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)

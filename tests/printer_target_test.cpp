@@ -25,8 +25,7 @@ TEST_F(Printing, ThePrinterTargetIsThePagePrintSends)
     const QString file = scratch.filePath("preview.pdf");
     const ToolRun tool = morvo_net({"--target", "printer", "--step", "15", "--radius", "6.5", "-o", file});
     ASSERT_EQ(tool.status, 0) << tool.err.toStdString();
-    run("pdftoppm", {"-r", "300", "-png", "-singlefile", file, scratch.filePath("preview")});
-    const QImage preview(scratch.filePath("preview.png"));
+    const QImage preview = render_sheet(file).transformed(QTransform().rotate(90));
 
     ASSERT_EQ(preview.size(), printed.size());
     int different = 0;

@@ -4,18 +4,22 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <langinfo.h>
 #include <optional>
 #include <thread>
 
 namespace morvo::cups {
 
-// The printer and its driver's description, as the scheduler gave them.
+// The printer, its options as the user and the system saved them, and its
+// driver's description, as the scheduler gave them; and the paper chosen.
 struct Destination {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
+    std::string media;        // the paper's name, sent with the job
+    std::string printer_uri;  // where its jobs are asked after
 
     Destination() = default;
     Destination(const Destination&) = delete;
@@ -31,11 +35,25 @@ struct Destination {
 
 namespace {
 
+const std::string service_unreachable = "the printing service (CUPS) is not running or cannot be reached";
+const std::string service_lost = "the printing service (CUPS) stopped answering";
+
 bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST; }
 
-[[noreturn]] void throw_service_error()
+[[noreturn]] void not_printed(const std::string& reason) { throw RuntimeError(messages::not_printed + reason); }
+
+// The scheduler's last word, put as the cause the user can act on.
+std::string last_reason()
 {
-    throw RuntimeError(std::string(messages::not_printed) + cupsLastErrorString());
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_REQUEST_ENTITY)
+        return "the printing service has no space left to keep the page";
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
+        const std::string text = cupsLastErrorString();
+        if (text.find("Too Large") != std::string::npos || text.find("space") != std::string::npos)
+            return "the printing service has no space left to keep the page";
+    }
+    return cupsLastErrorString();
 }
 
 // One connection to the scheduler, for the thread that opened it.
@@ -45,8 +63,7 @@ public:
         : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr))
     {
         if (http_ == nullptr)
-            throw RuntimeError(std::string(messages::not_printed) + "the printing service does not answer ("
-                               + std::strerror(errno) + ")");
+            not_printed(service_unreachable);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -57,30 +74,12 @@ public:
     // A scheduler that went away mid-answer is not a printer's fault.
     void throw_if_lost() const
     {
-        if (const int lost = httpError(http_); lost != 0)
-            throw RuntimeError(std::string(messages::not_printed) + "the printing service stopped answering ("
-                               + std::strerror(lost) + ")");
+        if (httpError(http_) != 0)
+            not_printed(service_lost);
     }
 
 private:
     http_t* http_;
-};
-
-// The driver's default page size with its margins.
-bool default_media(const Connection& http, const Destination& d, cups_size_t& media)
-{
-    if (ipp_attribute_t* name = cupsFindDestDefault(http.get(), d.dest, d.info, CUPS_MEDIA)) {
-        if (const char* media_name = ippGetString(name, 0, nullptr))
-            return cupsGetDestMediaByName(http.get(), d.dest, d.info, media_name, CUPS_MEDIA_FLAGS_DEFAULT, &media);
-    }
-    return cupsGetDestMediaDefault(http.get(), d.dest, d.info, CUPS_MEDIA_FLAGS_DEFAULT, &media);
-}
-
-// What the scheduler says of one job, and of the printer it went to.
-struct JobStatus {
-    ipp_jstate_t job = IPP_JSTATE_PENDING;
-    ipp_pstate_t printer = IPP_PSTATE_IDLE;
-    std::string message;  // the printer's latest word, if any
 };
 
 std::string text_of(ipp_t* response, const char* attribute)
@@ -96,10 +95,121 @@ int enum_of(ipp_t* response, const char* attribute, int otherwise)
     return found != nullptr ? ippGetInteger(found, 0) : otherwise;
 }
 
-std::optional<JobStatus> status_of(http_t* http, const char* printer_uri, int job_id)
+// The printer's own attributes that the job's page depends on.
+struct PrinterFacts {
+    std::string media_default;
+    Turn turn = Turn::counter_clockwise;
+};
+
+PrinterFacts facts_of(http_t* http, const std::string& printer_uri)
+{
+    PrinterFacts facts;
+    if (printer_uri.empty())
+        return facts;
+    static const char* const wanted[] = {"media-default", "landscape-orientation-requested-preferred"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (response == nullptr)
+        return facts;
+    facts.media_default = text_of(response, "media-default");
+    if (enum_of(response, "landscape-orientation-requested-preferred", IPP_ORIENT_LANDSCAPE)
+        == IPP_ORIENT_REVERSE_LANDSCAPE)
+        facts.turn = Turn::clockwise;
+    ippDelete(response);
+    return facts;
+}
+
+// A paper known by any of its names (PWG, IPP, PPD or libpaper).
+std::optional<cups_size_t> known_paper(const std::string& name)
+{
+    if (name.empty())
+        return std::nullopt;
+    pwg_media_t* media = pwgMediaForPWG(name.c_str());
+    if (media == nullptr)
+        media = pwgMediaForLegacy(name.c_str());
+    if (media == nullptr)
+        media = pwgMediaForPPD(name.c_str());
+    if (media == nullptr || media->width <= 0 || media->length <= 0)
+        return std::nullopt;
+    cups_size_t size{};
+    snprintf(size.media, sizeof size.media, "%s", media->pwg);
+    size.width = media->width;
+    size.length = media->length;
+    return size;
+}
+
+// The system's paper size, as libpaper keeps it.
+std::string system_paper()
+{
+    if (const char* named = std::getenv("PAPERSIZE"); named != nullptr && *named != '\0')
+        return named;
+    const char* file = std::getenv("PAPERCONF");
+    std::ifstream conf(file != nullptr && *file != '\0' ? file : "/etc/papersize");
+    std::string line;
+    while (std::getline(conf, line))
+        if (!line.empty() && line.front() != '#')
+            return line.substr(0, line.find_first_of(" \t"));
+    return {};
+}
+
+// The locale's paper: Letter where its sheets are 279 mm long, else A4.
+std::string locale_paper()
+{
+    const auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+    return height == 279 ? "na_letter_8.5x11in" : "iso_a4_210x297mm";
+}
+
+// The paper in the order lp takes it.
+std::optional<cups_size_t> paper_for(http_t* http, Destination& d, const PrinterFacts& facts)
+{
+    std::string saved;
+    for (const char* option : {"media", "PageSize"})
+        if (const char* value = cupsGetOption(option, d.dest->num_options, d.dest->options); value != nullptr) {
+            saved = value;
+            break;
+        }
+    std::string driver_default;
+    if (d.info != nullptr)
+        if (ipp_attribute_t* found = cupsFindDestDefault(http, d.dest, d.info, CUPS_MEDIA))
+            if (const char* value = ippGetString(found, 0, nullptr))
+                driver_default = value;
+
+    for (const std::string& name : {saved, driver_default}) {
+        if (name.empty())
+            continue;
+        cups_size_t size{};
+        if (d.info != nullptr
+            && cupsGetDestMediaByName(http, d.dest, d.info, name.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+            d.media = name;
+            return size;
+        }
+        if (auto known = known_paper(name)) {
+            d.media = name;
+            return known;
+        }
+    }
+    // A queue that states no paper of its own: no margins.
+    for (const std::string& name : {facts.media_default, system_paper(), locale_paper()})
+        if (auto known = known_paper(name)) {
+            d.media = name;
+            return known;
+        }
+    return std::nullopt;
+}
+
+// What the scheduler says of one job, and of the printer it went to.
+struct JobStatus {
+    ipp_jstate_t job = IPP_JSTATE_PENDING;
+    ipp_pstate_t printer = IPP_PSTATE_IDLE;
+    std::string message;  // the printer's latest word, if any
+};
+
+std::optional<JobStatus> status_of(http_t* http, const std::string& printer_uri, int job_id)
 {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ipp_t* job = cupsDoRequest(http, request, "/");
@@ -111,42 +221,40 @@ std::optional<JobStatus> status_of(http_t* http, const char* printer_uri, int jo
     ippDelete(job);
 
     request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
     ipp_t* printer = cupsDoRequest(http, request, "/");
     if (printer != nullptr) {
         status.printer = static_cast<ipp_pstate_t>(enum_of(printer, "printer-state", IPP_PSTATE_IDLE));
-        if (status.message.empty())
-            status.message = text_of(printer, "printer-state-message");
+        const std::string printer_message = text_of(printer, "printer-state-message");
+        if (status.message.empty() || status.printer == IPP_PSTATE_STOPPED)
+            status.message = printer_message.empty() ? status.message : printer_message;
         ippDelete(printer);
     }
     return status;
 }
 
-// A job that the printer gives up on at once is a page that was not
-// printed: watch a new job for a moment, until it is done or clearly under
-// way, and report its failure.
-void watch_job(http_t* http, const Destination& d, int job_id)
+bool given_up(ipp_jstate_t state)
 {
-    const char* printer_uri = cupsGetOption("printer-uri-supported", d.dest->num_options, d.dest->options);
-    if (printer_uri == nullptr)
-        return;
-    constexpr auto pause = std::chrono::milliseconds(50);
-    constexpr int looks = 60;  // three seconds
-    for (int look = 0; look < looks; ++look) {
-        const std::optional<JobStatus> status = status_of(http, printer_uri, job_id);
-        if (!status || status->job == IPP_JSTATE_COMPLETED)
-            return;
-        const bool given_up = status->job == IPP_JSTATE_STOPPED || status->job == IPP_JSTATE_CANCELED
-                              || status->job == IPP_JSTATE_ABORTED;
-        if (given_up || status->printer == IPP_PSTATE_STOPPED) {
-            std::string reason = given_up ? "the printer gave up the job" : "the printer has stopped";
-            if (!status->message.empty())
-                reason += " (" + status->message + ")";
-            throw RuntimeError(messages::not_printed + reason);
-        }
-        std::this_thread::sleep_for(pause);
-    }
+    return state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
 }
+
+std::string gave_up_reason(const JobStatus& status)
+{
+    std::string reason = status.job == IPP_JSTATE_CANCELED ? "the job was cancelled" : "the printer gave up the job";
+    if (!status.message.empty())
+        reason += " (" + status.message + ")";
+    return reason;
+}
+
+std::string waiting_reason(const JobStatus& status)
+{
+    std::string reason = "the printer has stopped";
+    if (!status.message.empty())
+        reason += " (" + status.message + ")";
+    return reason;
+}
+
+constexpr auto look_pause = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -160,39 +268,103 @@ FoundPrinter find_default_printer()
         const ipp_status_t status = cupsLastError();
         if (!failed(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
             throw RuntimeError(messages::no_default_printer);
-        throw_service_error();
+        not_printed(last_reason());
     }
-    destination->info = cupsCopyDestInfo(http.get(), destination->dest);
-    cups_size_t media{};
-    if (destination->info == nullptr || !default_media(http, *destination, media)) {
+    Destination& d = *destination;
+    if (const char* uri = cupsGetOption("printer-uri-supported", d.dest->num_options, d.dest->options))
+        d.printer_uri = uri;
+    d.info = cupsCopyDestInfo(http.get(), d.dest);
+    const PrinterFacts facts = facts_of(http.get(), d.printer_uri);
+    const std::optional<cups_size_t> media = paper_for(http.get(), d, facts);
+    if (!media) {
         http.throw_if_lost();
         throw RuntimeError(messages::settings_unreadable);
     }
 
     // CUPS gives sizes in hundredths of a millimetre.
     auto mm = [](int hundredths) { return hundredths / 100.0; };
-    return {destination, landscape(mm(media.width), mm(media.length), mm(media.left), mm(media.top),
-                                   mm(media.right), mm(media.bottom))};
+    return {destination, landscape(mm(media->width), mm(media->length), mm(media->left), mm(media->top),
+                                   mm(media->right), mm(media->bottom), facts.turn)};
 }
 
-void submit(const Destination& d, const std::string& title, const QByteArray& pdf)
+JobEnd submit(const Destination& d, const std::string& title, const QByteArray& pdf, std::string& why,
+              const std::function<void(int)>& submitted)
 {
     const Connection connection;
     http_t* http = connection.get();
     const char* name = title.empty() ? nullptr : title.c_str();
+
+    // The printer's saved options, with the paper the page was laid out on.
+    cups_option_t* options = nullptr;
+    int option_count = 0;
+    for (int i = 0; i < d.dest->num_options; ++i)
+        option_count = cupsAddOption(d.dest->options[i].name, d.dest->options[i].value, option_count, &options);
+    option_count = cupsRemoveOption("PageSize", option_count, &options);
+    if (!d.media.empty())
+        option_count = cupsAddOption("media", d.media.c_str(), option_count, &options);
+    struct Options {
+        int count;
+        cups_option_t* list;
+        ~Options() { cupsFreeOptions(count, list); }
+    } const held{option_count, options};
+
     int job_id = 0;
-    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, 0, nullptr)))
-        throw_service_error();
+    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, option_count, options))) {
+        connection.throw_if_lost();
+        not_printed(last_reason());
+    }
     const bool sent =
         cupsStartDestDocument(http, d.dest, d.info, job_id, name, CUPS_FORMAT_PDF, 0, nullptr, 1)
             == HTTP_STATUS_CONTINUE
         && cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) == HTTP_STATUS_CONTINUE;
     if (!sent || failed(cupsFinishDestDocument(http, d.dest, d.info))) {
-        const std::string reason = cupsLastErrorString();
+        const std::string reason = httpError(http) != 0 ? service_lost : last_reason();
         cupsCancelDestJob(http, d.dest, job_id);
-        throw RuntimeError(messages::not_printed + reason);
+        not_printed(reason);
     }
-    watch_job(http, d, job_id);
+    if (submitted)
+        submitted(job_id);
+
+    // A job that the printer gives up at once is a page that was not
+    // printed, and one kept for a stopped printer waits: look for three
+    // seconds, until it is done or clearly under way.
+    if (d.printer_uri.empty())
+        return JobEnd::handed_over;
+    constexpr int looks = 60;
+    for (int look = 0; look < looks; ++look) {
+        const std::optional<JobStatus> status = status_of(http, d.printer_uri, job_id);
+        if (!status || status->job == IPP_JSTATE_COMPLETED)
+            return JobEnd::handed_over;
+        if (given_up(status->job))
+            not_printed(gave_up_reason(*status));
+        if (status->printer == IPP_PSTATE_STOPPED || status->job == IPP_JSTATE_STOPPED) {
+            why = waiting_reason(*status);
+            return JobEnd::waiting;
+        }
+        std::this_thread::sleep_for(look_pause);
+    }
+    return JobEnd::handed_over;
+}
+
+std::string watch_to_the_end(const Destination& d, int job_id, const std::function<bool()>& keep_going)
+{
+    constexpr auto pause = std::chrono::milliseconds(250);
+    while (keep_going()) {
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+        std::optional<JobStatus> status;
+        if (http != nullptr) {
+            status = status_of(http, d.printer_uri, job_id);
+            httpClose(http);
+        }
+        if (status && status->job == IPP_JSTATE_COMPLETED)
+            return {};
+        if (status && given_up(status->job))
+            return messages::not_printed + gave_up_reason(*status);
+        // A scheduler that is away keeps its jobs: look again later.
+        for (auto slept = std::chrono::milliseconds(0); slept < pause && keep_going(); slept += look_pause)
+            std::this_thread::sleep_for(look_pause);
+    }
+    return {};
 }
 
 }  // namespace morvo::cups

@@ -1,6 +1,7 @@
 #include "printing.h"
 
 #include "cups_service.h"
+#include "job_watcher.h"
 #include "off_ui_thread.h"
 #include "pdf_page.h"
 #include "runtime_error.h"
@@ -104,7 +105,8 @@ PrintJob::~PrintJob()
     d.ended = true;
     unwaited_hand_overs().start([destination = d.destination, title = d.title, pdf = d.page->finish()] {
         try {
-            cups::submit(*destination, title, pdf);
+            std::string why;
+            cups::submit(*destination, title, pdf, why);
         } catch (...) {
         }
     });
@@ -126,7 +128,15 @@ void PrintJob::end_doc()
         return;
     d.ended = true;
     const QByteArray& pdf = d.page->finish();
-    off_ui_thread([&d, &pdf] { cups::submit(*d.destination, d.title, pdf); });
+    std::string why;
+    int job_id = 0;
+    const cups::JobEnd end = off_ui_thread(
+        [&d, &pdf, &why, &job_id] { return cups::submit(*d.destination, d.title, pdf, why, [&job_id](int id) { job_id = id; }); });
+    // The job is watched to its end; a printer that gives it up later is
+    // told then.
+    JobWatcher::instance().watch(d.destination, job_id);
+    if (end == cups::JobEnd::waiting)
+        throw RuntimeError(messages::page_waits + why);
 }
 
 }  // namespace morvo

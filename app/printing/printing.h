@@ -22,6 +22,10 @@
 // Nothing here spins an event loop inside a destructor: a job that is
 // destroyed before it was ended is handed over on a thread of its own,
 // which the program waits for when it ends.
+//
+// Once handed over, each job is watched off the user-interface thread
+// until it is printed or given up, or the program ends (JobWatcher); a job
+// given up later is told once, when it happens, while the window goes on.
 
 #include "canvas.h"
 #include "page_layout.h"
@@ -81,7 +85,10 @@ public:
     Canvas& canvas();
 
     // Ends the page and the document and hands them to the printing
-    // service. Throws the service's reason when it does not take the job.
+    // service, which keeps watching the job (JobWatcher). Throws the
+    // service's reason when it does not take the job or gives it up at once,
+    // and "The page waits to be printed: …" when it keeps the job for a
+    // stopped printer.
     void end_doc();
 
     // Ends the page and the document and gives them, as the printing

@@ -22,17 +22,36 @@ PdfPage::PdfPage(const PageLayout& layout, double units_per_inch, const std::str
     writer_.setCreator("Morvo");
     writer_.setTitle(QString::fromStdString(title));
     writer_.setResolution(writer_dots_per_inch);
-    const QPageSize portrait(QSizeF(layout.height, layout.width), QPageSize::Millimeter, QString(),
-                             QPageSize::ExactMatch);
-    const QPageLayout page(portrait, QPageLayout::Landscape,
-                           QMarginsF(layout.left, layout.top, layout.right, layout.bottom), QPageLayout::Millimeter);
+    const bool turned = layout.turn != Turn::none;
+    // A turned page is written on the sheet as it is fed, portrait, with
+    // the drawing turned onto it here: no filter or printer turns it again.
+    const QSizeF sheet = turned ? QSizeF(layout.height, layout.width) : QSizeF(layout.width, layout.height);
+    const QPageSize size(sheet, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageLayout page = turned ? QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter)
+                                    : QPageLayout(QPageSize(QSizeF(layout.height, layout.width), QPageSize::Millimeter,
+                                                            QString(), QPageSize::ExactMatch),
+                                                  QPageLayout::Landscape,
+                                                  QMarginsF(layout.left, layout.top, layout.right, layout.bottom),
+                                                  QPageLayout::Millimeter);
     if (!writer_.setPageLayout(page) || !buffer_.open(QIODevice::WriteOnly))
         throw RuntimeError(messages::printer_not_valid);
     canvas_ = std::make_unique<QtCanvas>(writer_, static_cast<int>(std::lround(units_per_inch)));
     if (!canvas_->painter().isActive())
         throw RuntimeError(messages::printer_not_valid);
+    QPainter& painter = canvas_->painter();
+    if (turned) {
+        // The printable area's top-left corner, on the sheet, in its dots.
+        const double dots_per_mm = writer_dots_per_inch / 25.4;
+        if (layout.turn == Turn::counter_clockwise) {
+            painter.translate(layout.top * dots_per_mm, (layout.width - layout.left) * dots_per_mm);
+            painter.rotate(-90);
+        } else {
+            painter.translate((layout.height - layout.top) * dots_per_mm, layout.left * dots_per_mm);
+            painter.rotate(90);
+        }
+    }
     const double scale = writer_dots_per_inch / units_per_inch;
-    canvas_->painter().scale(scale, scale);
+    painter.scale(scale, scale);
 }
 
 PdfPage::~PdfPage() = default;

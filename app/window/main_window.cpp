@@ -8,6 +8,7 @@
 #include "fields.h"
 #include "gradient_painter.h"
 #include "picture_box.h"
+#include "job_watcher.h"
 #include "printing.h"
 #include "renderings.h"
 #include "widget_client_area.h"
@@ -104,6 +105,9 @@ void MainWindow::lay_out()
 
 void MainWindow::connect_handlers()
 {
+    // A page that a printer gives up after its Print has ended is told when
+    // it happens.
+    JobWatcher::instance().on_failure = [](const std::string& reason) { show_error_box(reason); };
     QObject::connect(plot_button, &QPushButton::clicked, this, [this] { run_handler([this] { retrace_ecran(); }); });
     QObject::connect(print_button, &QPushButton::clicked, this, [this] { run_handler([this] { impression(); }); });
     QObject::connect(close_button, &QPushButton::clicked, this, [this] { run_handler([this] { sortie(); }); });

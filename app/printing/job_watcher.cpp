@@ -1,0 +1,60 @@
+#include "job_watcher.h"
+
+#include "cups_service.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace morvo {
+
+JobWatcher& JobWatcher::instance()
+{
+    // Made on the user-interface thread by the first print, owned by the
+    // application.
+    static JobWatcher* watcher = new JobWatcher;
+    return *watcher;
+}
+
+JobWatcher::JobWatcher() : QObject(QCoreApplication::instance()) {}
+
+JobWatcher::~JobWatcher()
+{
+    std::vector<std::jthread> watches;
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+        watches.swap(watches_);
+    }
+    // Each watch sees its stop at its next look, and is joined here.
+    for (std::jthread& watch : watches)
+        watch.request_stop();
+}
+
+void JobWatcher::watch(std::shared_ptr<const cups::Destination> destination, int job_id)
+{
+    const std::lock_guard lock(mutex_);
+    if (ending_)
+        return;
+    watches_.emplace_back([this, destination = std::move(destination), job_id](std::stop_token stop) {
+        const std::string reason =
+            cups::watch_to_the_end(*destination, job_id, [&stop] { return !stop.stop_requested(); });
+        if (!reason.empty())
+            report(reason);
+    });
+}
+
+void JobWatcher::report(const std::string& reason)
+{
+    const std::lock_guard lock(mutex_);
+    if (ending_)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            if (on_failure)
+                on_failure(reason);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace morvo
