@@ -8,12 +8,14 @@ MORVO_PACKAGES=(
   fonts-liberation fonts-dejavu-core
   help2man
 )
-# What the tests need besides: GoogleTest, a private CUPS scheduler, an X
-# server, a PDF renderer, and the sources of a locale whose decimal point
-# is not "." (built privately by scripts/test).
+# What the tests need besides: GoogleTest, a private CUPS scheduler with an
+# IPP Everywhere printer (ippeveprinter, on a private D-Bus system bus), an
+# X server, a PDF renderer, the sources of a locale whose decimal point is
+# not "." (built privately by scripts/test), and the distribution's
+# validators for what is installed.
 MORVO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
-  cups cups-bsd
+  cups cups-bsd cups-ipp-utils dbus-daemon
   xvfb xauth
   poppler-utils
   locales

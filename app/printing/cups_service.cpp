@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <langinfo.h>
@@ -18,7 +19,7 @@ namespace morvo::cups {
 struct Destination {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
-    std::string media;        // the paper's name, sent with the job
+    std::string media;        // the paper's name
     std::string printer_uri;  // where its jobs are asked after
 
     Destination() = default;
@@ -101,6 +102,29 @@ struct PrinterFacts {
     Turn turn = Turn::counter_clockwise;
 };
 
+// The turn a queue's driver declares for landscape pages, from its PPD.
+std::optional<Turn> driver_turn(http_t* http, const char* queue)
+{
+    std::FILE* ppd = std::tmpfile();
+    if (ppd == nullptr)
+        return std::nullopt;
+    const std::string resource = std::string("/printers/") + queue + ".ppd";
+    std::optional<Turn> turn;
+    if (cupsGetFd(http, resource.c_str(), fileno(ppd)) == HTTP_STATUS_OK) {
+        std::rewind(ppd);
+        char line[512];
+        while (std::fgets(line, sizeof line, ppd) != nullptr) {
+            const std::string text = line;
+            if (text.rfind("*LandscapeOrientation:", 0) == 0) {
+                turn = text.find("Minus90") != std::string::npos ? Turn::clockwise : Turn::counter_clockwise;
+                break;
+            }
+        }
+    }
+    std::fclose(ppd);
+    return turn;
+}
+
 PrinterFacts facts_of(http_t* http, const std::string& printer_uri)
 {
     PrinterFacts facts;
@@ -177,18 +201,19 @@ std::optional<cups_size_t> paper_for(http_t* http, Destination& d, const Printer
                 driver_default = value;
 
     for (const std::string& name : {saved, driver_default}) {
-        if (name.empty())
+        const std::optional<cups_size_t> known = known_paper(name);
+        if (!known)
             continue;
+        // The driver's or printer's own sheet of that paper, with its
+        // margins, asked for by the paper's PWG name.
         cups_size_t size{};
         if (d.info != nullptr
-            && cupsGetDestMediaByName(http, d.dest, d.info, name.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+            && cupsGetDestMediaByName(http, d.dest, d.info, known->media, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
             d.media = name;
             return size;
         }
-        if (auto known = known_paper(name)) {
-            d.media = name;
-            return known;
-        }
+        d.media = name;
+        return known;
     }
     // A queue that states no paper of its own: no margins.
     for (const std::string& name : {facts.media_default, system_paper(), locale_paper()})
@@ -274,7 +299,9 @@ FoundPrinter find_default_printer()
     if (const char* uri = cupsGetOption("printer-uri-supported", d.dest->num_options, d.dest->options))
         d.printer_uri = uri;
     d.info = cupsCopyDestInfo(http.get(), d.dest);
-    const PrinterFacts facts = facts_of(http.get(), d.printer_uri);
+    PrinterFacts facts = facts_of(http.get(), d.printer_uri);
+    if (const std::optional<Turn> declared = driver_turn(http.get(), d.dest->name))
+        facts.turn = *declared;
     const std::optional<cups_size_t> media = paper_for(http.get(), d, facts);
     if (!media) {
         http.throw_if_lost();
@@ -294,22 +321,11 @@ JobEnd submit(const Destination& d, const std::string& title, const QByteArray& 
     http_t* http = connection.get();
     const char* name = title.empty() ? nullptr : title.c_str();
 
-    // The printer's saved options, with the paper the page was laid out on.
-    cups_option_t* options = nullptr;
-    int option_count = 0;
-    for (int i = 0; i < d.dest->num_options; ++i)
-        option_count = cupsAddOption(d.dest->options[i].name, d.dest->options[i].value, option_count, &options);
-    option_count = cupsRemoveOption("PageSize", option_count, &options);
-    if (!d.media.empty())
-        option_count = cupsAddOption("media", d.media.c_str(), option_count, &options);
-    struct Options {
-        int count;
-        cups_option_t* list;
-        ~Options() { cupsFreeOptions(count, list); }
-    } const held{option_count, options};
-
+    // The destination's options, as lp sends them: with the paper the user
+    // or the system saved for it, which the page was laid out on; else the
+    // printer's own default, which it was laid out on too.
     int job_id = 0;
-    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, option_count, options))) {
+    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, d.dest->num_options, d.dest->options))) {
         connection.throw_if_lost();
         not_printed(last_reason());
     }
