@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace morvo;
 
@@ -228,6 +232,26 @@ TEST_F(Printing, APrinterThatGivesUpLaterIsToldOnceWhileTheWindowGoesOn)
     clear_capture();
     expect_print_works();
     EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+TEST_F(Printing, AFullSpoolIsNamedAsSuch)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "filling the scheduler's spool with a small tmpfs needs the superuser";
+    const QByteArray spool = QFile::encodeName(cups_dir() + "/spool");
+    struct stat before {};
+    ASSERT_EQ(::stat(spool.constData(), &before), 0);
+    if (::mount("tmpfs", spool.constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    ASSERT_EQ(::chown(spool.constData(), before.st_uid, before.st_gid), 0);
+    ASSERT_EQ(::chmod(spool.constData(), before.st_mode & 07777), 0);
+    ErrorBoxes boxes;
+    press_print();
+    ::umount(spool.constData());
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"The page was not printed: the printing service has no space left to keep the page."});
+    EXPECT_TRUE(captured().isEmpty());
+    expect_print_works();
 }
 
 TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)

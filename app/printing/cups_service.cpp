@@ -46,15 +46,12 @@ bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST
 // The scheduler's last word, put as the cause the user can act on.
 std::string last_reason()
 {
-    const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_REQUEST_ENTITY)
+    // A spool with no room left answers that the request is too large.
+    const std::string text = cupsLastErrorString();
+    if (cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY || text.find("Too Large") != std::string::npos
+        || text.find("No space left") != std::string::npos)
         return "the printing service has no space left to keep the page";
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
-        const std::string text = cupsLastErrorString();
-        if (text.find("Too Large") != std::string::npos || text.find("space") != std::string::npos)
-            return "the printing service has no space left to keep the page";
-    }
-    return cupsLastErrorString();
+    return text;
 }
 
 // One connection to the scheduler, for the thread that opened it.
