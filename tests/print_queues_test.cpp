@@ -86,7 +86,10 @@ TEST_P(PrintQueues, ThePageArrivesOnceOnThePaperChosenWithTheNetAtItsPlace)
     ErrorBoxes boxes;
     press_print();
     EXPECT_EQ(boxes.texts().join('\n').toStdString(), "");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !pages().isEmpty(); }, 60000)) << "no page reached " << kind.queue;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !pages().isEmpty(); }, 60000))
+        << "no page reached " << kind.queue << "\n"
+        << output_of("lpstat", {"-l", "-o", "-p", kind.queue}).toStdString()
+        << output_of("tail", {"-20", cups_dir() + "/log/error_log"}).toStdString();
     ASSERT_EQ(pages().size(), 1);
     const QString file = received().filePath(pages().front());
     EXPECT_TRUE(output_of("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1\\n")));
