@@ -1,3 +1,4 @@
+#include "application_icon.h"
 #include "error_boxes.h"
 #include "error_text.h"
 #include "main_window.h"
@@ -267,6 +268,19 @@ TEST_F(Window, AssistiveTechnologyHearsWhatEachFieldAndThePictureAre)
     window->step_field->setText("15");
     QTest::mouseClick(window->plot_button, Qt::LeftButton);
     EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8("Stereographic net, step 15\u00b0"));
+}
+
+TEST_F(Window, ShowsTheApplicationsIconANet)
+{
+    set_application_icon();
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48, 64, 128, 256})
+        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+    // The disc of the net: ink at its centre, nothing in its corners.
+    const QImage big = icon.pixmap(256, 256).toImage();
+    EXPECT_EQ(qAlpha(big.pixel(2, 2)), 0);
+    EXPECT_GT(qAlpha(big.pixel(128, 128)), 200);
 }
 
 TEST_F(Window, EnterAndSpacePressTheFocusedButton)

@@ -1,8 +1,8 @@
+#include "application_icon.h"
 #include "main_window.h"
 #include "qt_fonts.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +30,7 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     morvo::install_font_substitutes();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/%1x%1/org.morvo.Morvo.png").arg(size), QSize(size, size));
-    application.setWindowIcon(icon);
+    morvo::set_application_icon();
     morvo::MainWindow window;
     window.show();
     return application.exec();

@@ -1,0 +1,17 @@
+#include "application_icon.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QString>
+
+namespace morvo {
+
+void set_application_icon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/%1x%1/org.morvo.Morvo.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+}
+
+}  // namespace morvo
