@@ -132,13 +132,11 @@ TEST_F(Output, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace)
     write_file(file, "old");
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    // The superuser may write any folder: the tool then runs as nobody.
-    const QStringList as_other_user =
-        is_root() ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"} : QStringList{};
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
-    const ToolRun run = morvo_net({"-o", file}, as_other_user);
+    // The superuser may write any folder: the tool runs as nobody then.
+    const ToolRun run = morvo_net_as_ordinary_user({"-o", file});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(contents_of(file), default_trace());
     struct stat after {};

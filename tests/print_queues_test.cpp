@@ -138,13 +138,10 @@ TEST_F(Printing, AnOrdinaryUsersSavedPaperIsThePagesPaper)
     scheduler("queues");
     QTemporaryDir home;
     QFile::setPermissions(home.path(), QFile::Permissions(0x7777));
-    const QStringList as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                 "env", "HOME=" + home.path()};
-    const QStringList wrapper = ::geteuid() == 0 ? as_user : QStringList{"env", "HOME=" + home.path()};
     run("lpadmin", {"-d", "morvo-letter"});
     const auto page_size = [&](const QString& name) {
         const QString pdf = home.filePath(name);
-        const ToolRun tool = morvo_net({"--target", "printer", "-o", pdf}, wrapper);
+        const ToolRun tool = morvo_net_as_ordinary_user({"--target", "printer", "-o", pdf}, home.path());
         EXPECT_EQ(tool.status, 0) << tool.err.toStdString();
         return output_of("pdfinfo", {pdf});
     };
