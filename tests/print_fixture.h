@@ -13,10 +13,16 @@
 #include <QTransform>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QAbstractEventDispatcher>
+#include <QFileSystemWatcher>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 inline QString cups_dir() { return qEnvironmentVariable("MORVO_CUPS_DIR"); }
 
@@ -57,6 +63,7 @@ protected:
 
     void TearDown() override
     {
+        release_hold();
         WindowTest::TearDown();
         scheduler("start");
     }
@@ -104,35 +111,72 @@ protected:
 
     static void clear_capture()
     {
-        for (const QString& file : capture_dir().entryList(QDir::Files))
+        for (const QString& file : capture_dir().entryList(QDir::Files | QDir::System))
             capture_dir().remove(file);
     }
 
-    // A file that holds the capture backend before it takes a job
-    // ("hold") or makes it fail ("fail").
+    // A file that makes the capture backend fail ("fail").
     static void leave_in_capture(const QString& name)
     {
         QFile file(capture_dir().filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    static void release_hold() { capture_dir().remove("hold"); }
+    // Holds the capture backend before it takes a job: it reads a pipe
+    // that stays open until release_hold() closes it.
+    void hold_printer()
+    {
+        const QByteArray hold = QFile::encodeName(capture_dir().filePath("hold"));
+        ASSERT_EQ(::mkfifo(hold.constData(), 0666), 0);
+        ASSERT_EQ(::chmod(hold.constData(), 0666), 0);
+        // Opened both ways it never blocks, and is the pipe's writer.
+        hold_ = ::open(hold.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(hold_, 0);
+    }
+
+    // Lets a held backend go on (it reads the end of the pipe), and any
+    // later one too (the pipe is gone).
+    void release_hold()
+    {
+        capture_dir().remove("hold");
+        if (hold_ >= 0)
+            ::close(hold_);
+        hold_ = -1;
+    }
 
     static bool job_at_printer() { return !capture_dir().entryList({"started-*"}, QDir::Files).isEmpty(); }
 
     // Runs the action from the event loop as soon as a job has reached the
     // printer's backend (the scheduler has it), whatever the program is
-    // waiting on then.
+    // waiting on then: the backend's marker file is watched for.
     void when_job_at_printer(std::function<void()> action)
     {
-        watch_.disconnect();
-        QObject::connect(&watch_, &QTimer::timeout, [this, action = std::move(action)] {
-            if (job_at_printer()) {
-                watch_.stop();
-                action();
-            }
+        watch_ = std::make_unique<QFileSystemWatcher>(QStringList{capture_dir().path()});
+        QFileSystemWatcher* watcher = watch_.get();
+        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, [watcher, action = std::move(action)] {
+            if (!job_at_printer())
+                return;
+            QObject::disconnect(watcher, nullptr, nullptr, nullptr);
+            action();
         });
-        watch_.start(20);
+    }
+
+    // Runs the action as an event once the program next waits for events:
+    // inside a press, while the printing service works.
+    static void when_waiting(std::function<void()> action)
+    {
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                    [waiting, action = std::move(action)] {
+                                        QObject::disconnect(*waiting);
+                                        post(action);
+                                    });
+    }
+
+    // Runs the action as an event, the next time the program handles events.
+    static void post(std::function<void()> action)
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
     }
 
     void expect_print_works()
@@ -148,6 +192,7 @@ protected:
     QTemporaryDir scratch;
 
 private:
-    QTimer watch_;
+    std::unique_ptr<QFileSystemWatcher> watch_;
+    int hold_ = -1;
 };
 

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Printing, ASecondPrintWhileSpoolingIsRefusedAndTheFirstArrivesWhole)
 {
     // A held printer keeps the first job spooling.
-    leave_in_capture("hold");
+    hold_printer();
     ErrorBoxes boxes;
     bool reached = false;
     bool redrawn = false;
@@ -194,7 +194,7 @@ TEST_F(Printing, APageKeptForAStoppedPrinterWaitsAndPrintsOnceItIsStarted)
 
 TEST_F(Printing, ACancelledJobIsNotPrintedAndSaysSo)
 {
-    leave_in_capture("hold");
+    hold_printer();
     ErrorBoxes boxes;
     int cancelled = -1;
     when_job_at_printer([&] {
@@ -211,7 +211,7 @@ TEST_F(Printing, ACancelledJobIsNotPrintedAndSaysSo)
 
 TEST_F(Printing, APrinterThatGivesUpLaterIsToldOnceWhileTheWindowGoesOn)
 {
-    leave_in_capture("hold");
+    hold_printer();
     leave_in_capture("fail");
     ErrorBoxes boxes;
     press_print();
@@ -261,7 +261,7 @@ TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
     scheduler("pause");
     ErrorBoxes boxes;
     int stopped = -1;
-    QTimer::singleShot(0, [&] { stopped = scheduler_status("stop"); });
+    when_waiting([&] { stopped = scheduler_status("stop"); });
     press_print();
     EXPECT_EQ(stopped, 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(Printing, ASchedulerStoppedWhileSettingUpThePrinterIsReported)
 
 TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack)
 {
-    leave_in_capture("hold");
+    hold_printer();
     ErrorBoxes boxes;
     bool reached = false;
     int stopped = -1;
@@ -295,7 +295,7 @@ TEST_F(Printing, AJobThatReachedTheSchedulerBeforeItStoppedIsPrintedOnceItIsBack
 
 TEST_F(Printing, ClosingTheWindowAndQuittingWhileAPageIsSpooledStillHandsItOverWithoutFreezing)
 {
-    leave_in_capture("hold");
+    hold_printer();
     ErrorBoxes boxes;
     bool reached = false;
     bool print_returned = false;
@@ -305,12 +305,12 @@ TEST_F(Printing, ClosingTheWindowAndQuittingWhileAPageIsSpooledStillHandsItOverW
         window->close();
         QCoreApplication::quit();
         // The window still handles events while its page is handed over.
-        QTimer::singleShot(0, [&] {
+        post([&] {
             handled_while_waiting = !print_returned;
             release_hold();
         });
     });
-    QTimer::singleShot(0, [&] {
+    post([&] {
         press_print();
         print_returned = true;
     });
@@ -336,7 +336,7 @@ TEST_F(Printing, AJobDroppedUnendedIsStillHandedOverWithoutWaitingForIt)
         job->canvas().ellipse(100, 100, 200, 200);
     }
     bool handled_during_destruction = false;
-    QTimer::singleShot(0, [&] { handled_during_destruction = true; });
+    post([&] { handled_during_destruction = true; });
     job.reset();
     EXPECT_FALSE(handled_during_destruction);
     EXPECT_EQ(wait_for_jobs(1).size(), 1);
