@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <langinfo.h>
@@ -15,11 +16,10 @@
 namespace morvo::cups {
 
 // The printer, its options as the user and the system saved them, and its
-// driver's description, as the scheduler gave them; and the paper chosen.
+// driver's description, as the scheduler gave them.
 struct Destination {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
-    std::string media;        // the paper's name
     std::string printer_uri;  // where its jobs are asked after
 
     Destination() = default;
@@ -183,7 +183,7 @@ std::string locale_paper()
 }
 
 // The paper in the order lp takes it.
-std::optional<cups_size_t> paper_for(http_t* http, Destination& d, const PrinterFacts& facts)
+std::optional<cups_size_t> paper_for(http_t* http, const Destination& d, const PrinterFacts& facts)
 {
     std::string saved;
     for (const char* option : {"media", "PageSize"})
@@ -205,19 +205,14 @@ std::optional<cups_size_t> paper_for(http_t* http, Destination& d, const Printer
         // margins, asked for by the paper's PWG name.
         cups_size_t size{};
         if (d.info != nullptr
-            && cupsGetDestMediaByName(http, d.dest, d.info, known->media, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
-            d.media = name;
+            && cupsGetDestMediaByName(http, d.dest, d.info, known->media, CUPS_MEDIA_FLAGS_DEFAULT, &size))
             return size;
-        }
-        d.media = name;
         return known;
     }
     // A queue that states no paper of its own: no margins.
     for (const std::string& name : {facts.media_default, system_paper(), locale_paper()})
-        if (auto known = known_paper(name)) {
-            d.media = name;
+        if (auto known = known_paper(name))
             return known;
-        }
     return std::nullopt;
 }
 
@@ -235,8 +230,15 @@ std::optional<JobStatus> status_of(http_t* http, const std::string& printer_uri,
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ipp_t* job = cupsDoRequest(http, request, "/");
-    if (job == nullptr)
-        return std::nullopt;
+    if (job == nullptr) {
+        // A job the scheduler no longer knows has ended, and was not given
+        // up while it was watched.
+        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            return std::nullopt;
+        JobStatus ended;
+        ended.job = IPP_JSTATE_COMPLETED;
+        return ended;
+    }
     JobStatus status;
     status.job = static_cast<ipp_jstate_t>(enum_of(job, "job-state", IPP_JSTATE_PENDING));
     status.message = text_of(job, "job-printer-state-message");
@@ -361,6 +363,8 @@ JobEnd submit(const Destination& d, const std::string& title, const QByteArray& 
 
 std::string watch_to_the_end(const Destination& d, int job_id, const std::function<bool()>& keep_going)
 {
+    if (d.printer_uri.empty())
+        return {};
     constexpr auto pause = std::chrono::milliseconds(250);
     while (keep_going()) {
         http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);

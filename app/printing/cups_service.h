@@ -32,16 +32,17 @@ FoundPrinter find_default_printer();
 // What became of a job that was handed over.
 enum class JobEnd { handed_over, waiting };
 
-// Hands one PDF document to the printer as a job with the printer's saved
-// options and its paper, and watches it for a moment. Returns whether it
+// Hands one PDF document to the printer as a job with the destination's
+// options, as lp sends them, and watches it for a moment. Returns whether it
 // is under way or waits for a stopped printer (its reason in `why`); throws
 // the scheduler's reason when the job is refused, cancelled or given up.
 // The job's number goes to `submitted` as soon as the scheduler has it.
 JobEnd submit(const Destination& destination, const std::string& title, const QByteArray& pdf, std::string& why,
               const std::function<void(int)>& submitted = {});
 
-// Watches a job the scheduler has until it ends; returns the reason it was
-// not printed, or nothing once it is. `keep_going` is asked between looks.
+// Watches a job the scheduler has until it ends (or the scheduler no longer
+// knows it); returns the reason it was not printed, or nothing once it is.
+// `keep_going` is asked between looks.
 std::string watch_to_the_end(const Destination& destination, int job_id, const std::function<bool()>& keep_going);
 
 }  // namespace morvo::cups

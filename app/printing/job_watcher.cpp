@@ -30,12 +30,36 @@ JobWatcher::~JobWatcher()
         watch.request_stop();
 }
 
-void JobWatcher::watch(std::shared_ptr<const cups::Destination> destination, int job_id)
+template <class Work>
+void JobWatcher::start(Work work)
 {
     const std::lock_guard lock(mutex_);
-    if (ending_)
-        return;
-    watches_.emplace_back([this, destination = std::move(destination), job_id](std::stop_token stop) {
+    if (!ending_)
+        watches_.emplace_back(std::move(work));
+}
+
+void JobWatcher::watch(std::shared_ptr<const cups::Destination> destination, int job_id)
+{
+    start([this, destination = std::move(destination), job_id](std::stop_token stop) {
+        const std::string reason =
+            cups::watch_to_the_end(*destination, job_id, [&stop] { return !stop.stop_requested(); });
+        if (!reason.empty())
+            report(reason);
+    });
+}
+
+void JobWatcher::hand_over(std::shared_ptr<const cups::Destination> destination, std::string title, QByteArray pdf)
+{
+    start([this, destination = std::move(destination), title = std::move(title), pdf = std::move(pdf)](
+              std::stop_token stop) {
+        int job_id = 0;
+        try {
+            std::string why;
+            cups::submit(*destination, title, pdf, why, [&job_id](int id) { job_id = id; });
+        } catch (const std::exception& e) {
+            report(e.what());
+            return;
+        }
         const std::string reason =
             cups::watch_to_the_end(*destination, job_id, [&stop] { return !stop.stop_requested(); });
         if (!reason.empty())

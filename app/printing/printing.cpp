@@ -8,10 +8,6 @@
 
 #include <QByteArray>
 
-#include <mutex>
-#include <thread>
-#include <vector>
-
 namespace morvo {
 
 struct PrintJob::Document {
@@ -26,27 +22,6 @@ namespace {
 // Whether this program has a job between its printer set-up and the end of
 // its spooling. Touched on the user-interface thread only.
 bool printer_in_use = false;
-
-// Hand-overs that nobody waits for, joined when the program ends.
-class UnwaitedHandOvers {
-public:
-    template <class Work>
-    void start(Work work)
-    {
-        const std::lock_guard lock(mutex_);
-        threads_.emplace_back(std::move(work));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::jthread> threads_;
-};
-
-UnwaitedHandOvers& unwaited_hand_overs()
-{
-    static UnwaitedHandOvers hand_overs;
-    return hand_overs;
-}
 
 }  // namespace
 
@@ -98,18 +73,12 @@ PrintJob::PrintJob(std::unique_ptr<Document> document) : document_(std::move(doc
 PrintJob::~PrintJob()
 {
     // A job is never dropped: what was drawn still goes to the printer,
-    // though nobody is left to hear whether it was taken.
+    // without waiting here for it to be taken.
     Document& d = *document_;
     if (d.ended)
         return;
     d.ended = true;
-    unwaited_hand_overs().start([destination = d.destination, title = d.title, pdf = d.page->finish()] {
-        try {
-            std::string why;
-            cups::submit(*destination, title, pdf, why);
-        } catch (...) {
-        }
-    });
+    JobWatcher::instance().hand_over(d.destination, d.title, d.page->finish());
 }
 
 Canvas& PrintJob::canvas() { return document_->page->canvas(); }

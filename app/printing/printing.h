@@ -20,8 +20,8 @@
 //   handling events, until the printing service has it or has said why not
 //   (CUPS's own time-outs bound that), and the program ends after it.
 // Nothing here spins an event loop inside a destructor: a job that is
-// destroyed before it was ended is handed over on a thread of its own,
-// which the program waits for when it ends.
+// destroyed before it was ended is handed over by the JobWatcher, on a
+// thread of its own that the program joins when it ends.
 //
 // Once handed over, each job is watched off the user-interface thread
 // until it is printed or given up, or the program ends (JobWatcher); a job
