@@ -21,9 +21,7 @@ Point to_device(const NetParams& net, PlanePoint p)
 
 Point project_to_device(const NetParams& net, double x, double y, double z)
 {
-    const PlanePoint p = net.projection == Projection::equal_area ? equal_area_projection(x, y, z, net.radius)
-                                                                  : projection(x, y, z, net.radius);
-    return to_device(net, p);
+    return to_device(net, project(net.projection, x, y, z, net.radius));
 }
 
 bool styled(const NetParams& net) { return !(net.style == NetStyle{}); }
@@ -163,18 +161,6 @@ void draw_ticks(Canvas& canvas, const NetParams& net)
 }
 
 }  // namespace
-
-PlanePoint equal_area_projection(double x, double y, double z, double r)
-{
-    const double k = std::sqrt(real_div(r, z + r));
-    return {checked_real(x * checked_real(k)), checked_real(y * k)};
-}
-
-PlanePoint projection(double x, double y, double z, double r)
-{
-    const double k = real_div(r, z + r);
-    return {checked_real(x * k), checked_real(y * k)};
-}
 
 NetParams screen_net(int radius, int width, int height)
 {

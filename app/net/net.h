@@ -4,6 +4,7 @@
 // and labelled parallels, drawn as it is computed onto a canvas.
 
 #include "canvas.h"
+#include "projection.h"
 
 #include <cstdint>
 
@@ -12,23 +13,6 @@ namespace morvo {
 // Degrees per radian as the net has always used it (not 180/pi): the
 // device points of the net depend on it.
 inline constexpr double DEGRES_PAR_RADIAN = 57.2957;
-
-struct PlanePoint {
-    double u;
-    double v;
-};
-
-// Stereographic projection of the sphere point (x, y, z) of a sphere of
-// radius r from its point (0, 0, -r) onto the plane z = 0.
-PlanePoint projection(double x, double y, double z, double r);
-
-// The equal-area (Lambert) projection of the same sphere point: the
-// stereographic factor's square root, k = sqrt(r / (z + r)), so that areas
-// keep their proportions. It agrees with the stereographic projection on
-// the outer circle (z = 0).
-PlanePoint equal_area_projection(double x, double y, double z, double r);
-
-enum class Projection { equal_angle, equal_area };
 
 enum class Labels { all, major, none };
 

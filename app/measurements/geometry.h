@@ -1,0 +1,39 @@
+#pragma once
+
+// Measurements as directions in space and as points and curves on the net:
+// lower hemisphere, angles in true radians.
+
+#include "measurement.h"
+#include "projection.h"
+
+#include <vector>
+
+namespace morvo {
+
+// A unit vector by its east, north and down components.
+struct Direction {
+    double east;
+    double north;
+    double down;
+};
+
+// The unit vector of a line, in the lower hemisphere (down >= 0).
+Direction direction(const Line& line);
+
+// The pole of a plane: the line normal to it, in the lower hemisphere
+// (trend = dip direction + 180, plunge = 90 - dip).
+Line pole(const Plane& plane);
+
+// Most arc between two neighbouring vertices of a great circle, degrees.
+inline constexpr double great_circle_step = 1.0;
+
+// The lower half of a plane's great circle, from the strike (right-hand
+// rule) through the dip vector to the opposite strike: both ends exactly
+// horizontal, at most great_circle_step between vertices. A horizontal
+// plane's circle is the whole outer circle, closed.
+std::vector<Direction> great_circle(const Plane& plane);
+
+// Where a lower-hemisphere direction lies on the net, in device units.
+PlanePoint device_position(const NetPlane& plane, const Direction& d);
+
+}  // namespace morvo
