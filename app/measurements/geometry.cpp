@@ -8,12 +8,6 @@ namespace {
 
 constexpr double radians_per_degree = std::numbers::pi / 180;
 
-double normalised_azimuth(double degrees)
-{
-    const double a = std::fmod(degrees, 360.0);
-    return (a < 0 ? a + 360.0 : a) + 0.0;
-}
-
 Direction horizontal(double azimuth_radians)
 {
     return {std::sin(azimuth_radians), std::cos(azimuth_radians), 0.0};

@@ -3,6 +3,8 @@
 // The measurements plotted on a net, as read and normalised: all that is
 // kept of a row, so that a million of them take little memory.
 
+#include <cmath>
+
 namespace morvo {
 
 // A plane by its dip direction, 0 <= dip_direction < 360, and its dip,
@@ -20,5 +22,14 @@ struct Line {
     double plunge;
     friend bool operator==(const Line&, const Line&) = default;
 };
+
+// An azimuth in degrees brought to 0 <= azimuth < 360.
+inline double normalised_azimuth(double degrees)
+{
+    const double a = std::fmod(degrees, 360.0);
+    // A tiny negative remainder plus 360 rounds to 360 itself.
+    const double up = a < 0 ? a + 360.0 : a;
+    return up >= 360.0 ? 0.0 : up + 0.0;
+}
 
 }  // namespace morvo

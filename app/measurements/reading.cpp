@@ -1,0 +1,293 @@
+#include "reading.h"
+
+#include "angle_text.h"
+#include "reading_error.h"
+#include "row_reader.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace morvo {
+namespace {
+
+enum Column { dip_direction, strike, dip, trend, plunge, column_count };
+
+constexpr std::array<std::string_view, column_count> column_titles = {"dip direction", "strike", "dip", "trend",
+                                                                      "plunge"};
+
+// Where the rows come from: a line of a source, or an inline text (line 0).
+struct Place {
+    std::string_view source;
+    std::int64_t line;
+};
+
+struct Field {
+    std::string_view text;
+    std::int64_t column;  // from 1; 0 for an inline text
+};
+
+[[noreturn]] void fail(const Place& place, std::int64_t column, std::string_view message)
+{
+    throw reading_error(place.source, place.line, column, message);
+}
+
+// Runs a reading of one field, telling where it failed.
+template <class Read>
+auto in_field(const Place& place, const Field& field, Read read)
+{
+    try {
+        return read();
+    } catch (const FieldError& error) {
+        fail(place, field.column, error.what());
+    }
+}
+
+std::optional<Column> column_named(std::string_view name)
+{
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+        name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.remove_suffix(1);
+    std::string lower;
+    for (const char c : name)
+        lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower == "dip_direction" || lower == "dipdir" || lower == "dd")
+        return dip_direction;
+    if (lower == "dip")
+        return dip;
+    if (lower == "strike")
+        return strike;
+    if (lower == "trend")
+        return trend;
+    if (lower == "plunge")
+        return plunge;
+    return std::nullopt;
+}
+
+// Where a row's values are: in the columns a header names, or (without a
+// header) in the first two numeric fields.
+struct Layout {
+    bool named = false;
+    std::array<int, column_count> index = {-1, -1, -1, -1, -1};
+
+    bool has(Column c) const { return index[c] >= 0; }
+};
+
+// The first row's layout: named when it names any column.
+Layout layout_of(const std::vector<std::string_view>& fields, const Place& place)
+{
+    Layout layout;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto column = column_named(fields[i]);
+        if (!column)
+            continue;
+        const auto number = static_cast<std::int64_t>(i + 1);
+        if (layout.has(*column))
+            fail(place, number, "the header names the " + std::string(column_titles[*column]) + " column twice");
+        layout.index[*column] = static_cast<int>(i);
+        layout.named = true;
+    }
+    return layout;
+}
+
+void require(const Layout& layout, Column column, const Place& place)
+{
+    if (!layout.has(column))
+        fail(place, 0, "the header has no " + std::string(column_titles[column]) + " column");
+}
+
+// The field in a named column; none when the row stops short of it or
+// leaves it empty.
+std::optional<Field> field_in(const std::vector<std::string_view>& fields, const Layout& layout, Column column)
+{
+    const int i = layout.index[column];
+    if (i < 0 || static_cast<std::size_t>(i) >= fields.size() || fields[i].empty())
+        return std::nullopt;
+    return Field{fields[i], i + 1};
+}
+
+Field needed_field(const std::vector<std::string_view>& fields, const Layout& layout, Column column,
+                   const Place& place)
+{
+    const auto field = field_in(fields, layout, column);
+    if (!field)
+        fail(place, layout.index[column] + 1, "the row has no " + std::string(column_titles[column]));
+    return *field;
+}
+
+// The first two numeric fields of a row without a header.
+std::array<Field, 2> first_numbers(const std::vector<std::string_view>& fields, Column first, Column second,
+                                   const Place& place)
+{
+    std::array<Field, 2> numbers{};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < fields.size() && found < 2; ++i)
+        if (is_numeric_field(fields[i]))
+            numbers[found++] = {fields[i], static_cast<std::int64_t>(i + 1)};
+    if (found == 0)
+        fail(place, 0,
+             "the row has no " + std::string(column_titles[first]) + " and " + std::string(column_titles[second]));
+    if (found == 1)
+        fail(place, numbers[0].column + 1,
+             "the row has no " + std::string(column_titles[second]) + " after " + std::string(column_titles[first])
+                 + " " + quoted(numbers[0].text));
+    return numbers;
+}
+
+// The fields a plane is read from.
+struct PlaneFields {
+    Field azimuth;
+    bool strike;  // the azimuth is the strike (right-hand rule), not the dip direction
+    Field dip;
+    std::optional<Field> strike_check;  // a strike given beside the dip direction
+};
+
+Plane plane_from(const PlaneFields& f, const Place& place)
+{
+    const double azimuth =
+        in_field(place, f.azimuth, [&] { return read_azimuth(f.azimuth.text, f.strike ? "strike" : "dip direction"); });
+    const Dip dip = in_field(place, f.dip, [&] { return read_dip(f.dip.text); });
+    double dip_direction = azimuth;
+    if (f.strike) {
+        dip_direction = normalised_azimuth(azimuth + 90.0);
+        if (dip.towards) {
+            const double off = azimuth_difference(dip_direction, *dip.towards);
+            if (off == 90.0)
+                fail(place, f.dip.column,
+                     "dip " + quoted(f.dip.text) + " points along strike " + quoted(f.azimuth.text)
+                         + ", not to one side of it");
+            if (off > 90.0)
+                dip_direction = normalised_azimuth(azimuth - 90.0);
+        }
+    } else {
+        if (dip.towards && !(azimuth_difference(dip_direction, *dip.towards) < 90.0))
+            fail(place, f.dip.column,
+                 "dip " + quoted(f.dip.text) + " contradicts dip direction " + quoted(f.azimuth.text));
+        if (f.strike_check) {
+            const Field& s = *f.strike_check;
+            const double strike = in_field(place, s, [&] { return read_azimuth(s.text, "strike"); });
+            if (std::fabs(azimuth_difference(dip_direction, strike) - 90.0) > 1e-6)
+                fail(place, s.column,
+                     "strike " + quoted(s.text) + " contradicts dip direction " + quoted(f.azimuth.text)
+                         + ": they are not at right angles");
+        }
+    }
+    return {dip_direction, dip.degrees};
+}
+
+Line line_from(const Field& trend_field, const Field& plunge_field, const Place& place)
+{
+    double azimuth = in_field(place, trend_field, [&] { return read_azimuth(trend_field.text, "trend"); });
+    double down = in_field(place, plunge_field, [&] { return read_plunge(plunge_field.text); });
+    if (down < 0) {
+        azimuth = normalised_azimuth(azimuth + 180.0);
+        down = -down;
+    }
+    return {azimuth, down + 0.0};
+}
+
+// An inline text's two parts, around its "/", without blanks.
+std::optional<std::array<Field, 2>> inline_parts(std::string_view text)
+{
+    const auto trimmed = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+        return s;
+    };
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos || text.find('/', slash + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view first = trimmed(text.substr(0, slash));
+    const std::string_view second = trimmed(text.substr(slash + 1));
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    return std::array<Field, 2>{Field{first, 0}, Field{second, 0}};
+}
+
+std::string inline_source(std::string_view text, std::string_view source)
+{
+    return std::string(source) + " " + quoted(text);
+}
+
+}  // namespace
+
+void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes)
+{
+    RowReader rows(in, source);
+    std::optional<Layout> layout;
+    while (rows.next()) {
+        const Place place{source, rows.line()};
+        const auto& fields = rows.fields();
+        if (!layout) {
+            layout = layout_of(fields, place);
+            if (layout->named) {
+                require(*layout, dip, place);
+                if (!layout->has(dip_direction) && !layout->has(strike))
+                    fail(place, 0, "the header has no dip direction or strike column");
+                continue;
+            }
+        }
+        if (layout->named) {
+            const bool by_strike = !layout->has(dip_direction);
+            planes.push_back(plane_from({needed_field(fields, *layout, by_strike ? strike : dip_direction, place),
+                                         by_strike, needed_field(fields, *layout, dip, place),
+                                         by_strike ? std::nullopt : field_in(fields, *layout, strike)},
+                                        place));
+        } else {
+            const auto numbers = first_numbers(fields, options.strike ? strike : dip_direction, dip, place);
+            planes.push_back(plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place));
+        }
+    }
+}
+
+void read_lines(std::istream& in, std::string_view source, std::vector<Line>& lines)
+{
+    RowReader rows(in, source);
+    std::optional<Layout> layout;
+    while (rows.next()) {
+        const Place place{source, rows.line()};
+        const auto& fields = rows.fields();
+        if (!layout) {
+            layout = layout_of(fields, place);
+            if (layout->named) {
+                require(*layout, trend, place);
+                require(*layout, plunge, place);
+                continue;
+            }
+        }
+        if (layout->named) {
+            lines.push_back(line_from(needed_field(fields, *layout, trend, place),
+                                      needed_field(fields, *layout, plunge, place), place));
+        } else {
+            const auto numbers = first_numbers(fields, trend, plunge, place);
+            lines.push_back(line_from(numbers[0], numbers[1], place));
+        }
+    }
+}
+
+Plane plane_from_text(std::string_view text, std::string_view source, const ReadingOptions& options)
+{
+    const std::string where = inline_source(text, source);
+    const Place place{where, 0};
+    const auto parts = inline_parts(text);
+    if (!parts)
+        fail(place, 0, options.strike ? "give strike/dip, such as 30/45" : "give dip direction/dip, such as 120/45");
+    return plane_from({(*parts)[0], options.strike, (*parts)[1], std::nullopt}, place);
+}
+
+Line line_from_text(std::string_view text, std::string_view source)
+{
+    const std::string where = inline_source(text, source);
+    const Place place{where, 0};
+    const auto parts = inline_parts(text);
+    if (!parts)
+        fail(place, 0, "give trend/plunge, such as 30/20");
+    return line_from((*parts)[0], (*parts)[1], place);
+}
+
+}  // namespace morvo

@@ -1,0 +1,195 @@
+// Measurements on the net: directions, poles, great circles and their
+// device positions, against the projections' own formulas worked out
+// independently (r = R tan(theta / 2) equal-angle, r = R sqrt(2)
+// sin(theta / 2) equal-area, theta the angle from the vertical).
+#include "geometry.h"
+#include "measurement.h"
+#include "measurement_printers.h"
+#include "projection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace morvo;
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180;
+
+// The picture's net and a large net on paper (radius 20 cm at 117.66 units
+// a centimetre), where a fault shows in more units.
+const NetPlane screen{340, 340, 300, 1};
+const NetPlane paper{2600, 1300, 20, 117.66};
+
+NetPlane with(NetPlane plane, Projection projection)
+{
+    plane.projection = projection;
+    return plane;
+}
+
+// The device position of trend/plunge from the formulas alone.
+PlanePoint expected_position(const NetPlane& net, double trend, double plunge)
+{
+    const double theta = (90 - plunge) * degree;
+    const double r = net.projection == Projection::equal_area ? net.radius * std::sqrt(2.0) * std::sin(theta / 2)
+                                                              : net.radius * std::tan(theta / 2);
+    return {net.centre_x + r * net.scale * std::sin(trend * degree),
+            net.centre_y - r * net.scale * std::cos(trend * degree)};
+}
+
+double distance(PlanePoint a, PlanePoint b) { return std::hypot(a.u - b.u, a.v - b.v); }
+
+double dot(const Direction& a, const Direction& b) { return a.east * b.east + a.north * b.north + a.down * b.down; }
+
+double arc_degrees(const Direction& a, const Direction& b)
+{
+    const Direction cross{a.north * b.down - a.down * b.north, a.down * b.east - a.east * b.down,
+                          a.east * b.north - a.north * b.east};
+    return std::atan2(std::sqrt(dot(cross, cross)), dot(a, b)) / degree;
+}
+
+TEST(MeasurementPosition, NorthUpEastRightVerticalAtTheCentre)
+{
+    for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+        const NetPlane net = with(screen, projection);
+        const auto at = [&](double trend, double plunge) { return device_position(net, direction({trend, plunge})); };
+        EXPECT_NEAR(at(0, 0).u, 340, 1e-9);
+        EXPECT_NEAR(at(0, 0).v, 40, 1e-9);
+        EXPECT_NEAR(at(90, 0).u, 640, 1e-9);
+        EXPECT_NEAR(at(90, 0).v, 340, 1e-9);
+        EXPECT_NEAR(at(180, 0).v, 640, 1e-9);
+        EXPECT_NEAR(at(270, 0).u, 40, 1e-9);
+        EXPECT_NEAR(at(123, 90).u, 340, 1e-9);
+        EXPECT_NEAR(at(123, 90).v, 340, 1e-9);
+    }
+}
+
+TEST(MeasurementPosition, AgreesWithTheFormulasOfBothProjections)
+{
+    const double directions[][2] = {{0, 0},    {90, 0},      {0, 90},   {35, 47}, {212.5, 12.25},
+                                    {300, 60}, {359.9, 0.1}, {180, 89}, {45, 45}};
+    for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+        for (const NetPlane& plane : {screen, paper}) {
+            const NetPlane net = with(plane, projection);
+            for (const auto& d : directions) {
+                const PlanePoint got = device_position(net, direction({d[0], d[1]}));
+                EXPECT_LT(distance(got, expected_position(net, d[0], d[1])), 1e-6)
+                    << d[0] << "/" << d[1] << (projection == Projection::equal_area ? " equal-area" : " equal-angle");
+            }
+        }
+    }
+    // The two projections part between the centre and the rim: at 45
+    // degrees from the vertical, 300 tan(22.5) = 124.3 against 300 sqrt(2)
+    // sin(22.5) = 162.36 units from the centre.
+    EXPECT_NEAR(device_position(with(screen, Projection::equal_angle), direction({90, 45})).u, 340 + 124.26, 0.01);
+    EXPECT_NEAR(device_position(with(screen, Projection::equal_area), direction({90, 45})).u, 340 + 162.36, 0.01);
+}
+
+TEST(Pole, IsNormalToThePlaneInTheLowerHemisphere)
+{
+    EXPECT_EQ(pole({120, 30}), (Line{300, 60}));
+    EXPECT_EQ(pole({250, 90}), (Line{70, 0}));
+    EXPECT_EQ(pole({0, 0}), (Line{180, 90}));
+    EXPECT_EQ(pole({200, 45}), (Line{20, 45}));
+}
+
+const Plane planes[] = {{0, 0}, {120, 30}, {0, 90}, {45, 45}, {210, 89.5}, {359.5, 60}, {90, 0.5}, {270, 10}};
+
+TEST(GreatCircle, StepsOfAtMostOneDegreeEndsOnThePrimitive)
+{
+    for (const Plane& plane : planes) {
+        const std::vector<Direction> circle = great_circle(plane);
+        ASSERT_GE(circle.size(), 181u) << plane.dip_direction << "/" << plane.dip;
+        for (std::size_t i = 1; i < circle.size(); ++i)
+            EXPECT_LE(arc_degrees(circle[i - 1], circle[i]), 1 + 1e-9) << plane.dip_direction << "/" << plane.dip;
+        EXPECT_EQ(circle.front().down, 0.0);
+        EXPECT_EQ(circle.back().down, 0.0);
+        for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+            const NetPlane net = with(paper, projection);
+            const double rim = net.radius * net.scale;
+            for (const Direction& end : {circle.front(), circle.back()}) {
+                const PlanePoint p = device_position(net, end);
+                EXPECT_NEAR(std::hypot(p.u - net.centre_x, p.v - net.centre_y), rim, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(GreatCircle, RunsFromTheStrikeThroughTheDipInThePlane)
+{
+    for (const Plane& plane : planes) {
+        const std::vector<Direction> circle = great_circle(plane);
+        const Direction normal = direction(pole(plane));
+        for (const Direction& d : circle) {
+            EXPECT_NEAR(dot(d, d), 1, 1e-12);
+            EXPECT_NEAR(dot(d, normal), 0, 1e-12) << plane.dip_direction << "/" << plane.dip;
+            EXPECT_GE(d.down, 0);
+        }
+        // Right-hand rule: from the strike, dip direction - 90.
+        EXPECT_NEAR(arc_degrees(circle.front(), direction({plane.dip_direction - 90, 0})), 0, 1e-9);
+        // Its steepest vertex is the dip itself.
+        const auto steepest = std::max_element(circle.begin(), circle.end(),
+                                               [](const Direction& a, const Direction& b) { return a.down < b.down; });
+        EXPECT_NEAR(std::asin(steepest->down) / degree, plane.dip, 1e-9);
+        if (plane.dip > 0) {
+            EXPECT_NEAR(arc_degrees(circle.back(), direction({plane.dip_direction + 90, 0})), 0, 1e-9);
+        }
+    }
+}
+
+TEST(GreatCircle, AHorizontalPlaneIsTheWholeRim)
+{
+    const std::vector<Direction> circle = great_circle({120, 0});
+    EXPECT_EQ(circle.size(), 361u);
+    EXPECT_NEAR(arc_degrees(circle.front(), circle.back()), 0, 1e-12);
+    EXPECT_NEAR(arc_degrees(circle.front(), circle[180]), 180, 1e-9);
+}
+
+TEST(GreatCircle, EqualAngleCirclesAreTheTextbookCircles)
+{
+    // A plane of dip d projects equal-angle to a circle of radius R / cos d
+    // whose centre lies R tan d from the net's centre, away from the dip
+    // direction.
+    for (const Plane& plane : planes) {
+        if (plane.dip >= 90)
+            continue;
+        const NetPlane net = paper;
+        const double r = net.radius * net.scale;
+        const double dip = plane.dip * degree;
+        const PlanePoint centre{net.centre_x - r * std::tan(dip) * std::sin(plane.dip_direction * degree),
+                                net.centre_y + r * std::tan(dip) * std::cos(plane.dip_direction * degree)};
+        for (const Direction& d : great_circle(plane))
+            EXPECT_NEAR(distance(device_position(net, d), centre), r / std::cos(dip), 1e-6 + 1e-9 * r / std::cos(dip))
+                << plane.dip_direction << "/" << plane.dip;
+    }
+}
+
+TEST(GreatCircle, ItsChordsStayWithinOneDeviceUnitOfTheCurve)
+{
+    // Between two vertices the drawn chord's middle lies within a unit of
+    // the curve's own point halfway between them, on a large paper net.
+    for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+        const NetPlane net = with(paper, projection);
+        for (const Plane& plane : planes) {
+            const std::vector<Direction> circle = great_circle(plane);
+            for (std::size_t i = 1; i < circle.size(); ++i) {
+                const Direction& a = circle[i - 1];
+                const Direction& b = circle[i];
+                Direction half{a.east + b.east, a.north + b.north, a.down + b.down};
+                const double length = std::sqrt(dot(half, half));
+                half = {half.east / length, half.north / length, half.down / length};
+                const PlanePoint pa = device_position(net, a);
+                const PlanePoint pb = device_position(net, b);
+                const PlanePoint chord_middle{(pa.u + pb.u) / 2, (pa.v + pb.v) / 2};
+                EXPECT_LT(distance(chord_middle, device_position(net, half)), 1.0)
+                    << plane.dip_direction << "/" << plane.dip << " vertex " << i;
+            }
+        }
+    }
+}
+
+}  // namespace

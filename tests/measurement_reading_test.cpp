@@ -1,0 +1,196 @@
+// Reading planes and lines: the separators, quotes, comments, headers and
+// angle notations accepted, and the rows refused with where and why.
+#include "measurement_printers.h"
+#include "reading.h"
+#include "reading_error.h"
+#include "row_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace morvo;
+
+namespace {
+
+std::vector<Plane> planes_of(const std::string& text, ReadingOptions options = {})
+{
+    std::istringstream in(text);
+    std::vector<Plane> planes;
+    read_planes(in, "bedding.csv", options, planes);
+    return planes;
+}
+
+std::vector<Line> lines_of(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<Line> lines;
+    read_lines(in, "lineations.csv", lines);
+    return lines;
+}
+
+struct PlaneCase {
+    const char* what;
+    std::string text;
+    bool strike;
+    std::vector<Plane> expected;
+};
+
+void PrintTo(const PlaneCase& c, std::ostream* out) { *out << c.what; }
+
+class PlaneReading : public testing::TestWithParam<PlaneCase> {};
+
+TEST_P(PlaneReading, ReadsTheRows)
+{
+    const PlaneCase& c = GetParam();
+    EXPECT_EQ(planes_of(c.text, {.strike = c.strike}), c.expected) << c.what;
+}
+
+const PlaneCase plane_cases[] = {
+    {"commas", "120,45\n300,10\n", false, {{120, 45}, {300, 10}}},
+    {"semicolons, decimals, no last line break", "120.5;45.25\n.5;0", false, {{120.5, 45.25}, {0.5, 0}}},
+    {"tabs", "120\t45\n", false, {{120, 45}}},
+    {"runs of blanks", "   120     45   \n", false, {{120, 45}}},
+    {"a comma and blanks", "120 , 45\n", false, {{120, 45}}},
+    {"quoted fields, separators and quotes inside",
+     "\"Site, \"\"A\"\"\",\"120\",\"45\"\n", false, {{120, 45}}},
+    {"a quoted field over two lines", "\"first\nsecond\",120,45\n300,10\n", false, {{120, 45}, {300, 10}}},
+    {"comments and blank lines", "# bedding\n\n   \n120,45 # the first bed\n#300,10\n;;\n", false, {{120, 45}}},
+    {"byte-order mark and CRLF", "\xEF\xBB\xBF" "120,45\r\n300,10\r\n", false, {{120, 45}, {300, 10}}},
+    {"the first two numbers of a row", "bed-1 120 45 7\n", false, {{120, 45}}},
+    {"360 is north", "360,45\n", false, {{0, 45}}},
+    {"header names in any case and order", "Site,DIP,Note,Dd\nA,45,x,120\n", false, {{120, 45}}},
+    {"header dip_direction", "dip_direction dip\n120 45\n", false, {{120, 45}}},
+    {"header dipdir, empty fields kept", "site;dipdir;dip\n;120;45\n", false, {{120, 45}}},
+    {"header strike: right-hand rule", "strike,dip\n30,45\n300,10\n", false, {{120, 45}, {30, 10}}},
+    {"a header's dip direction wins over the strike option", "dd,dip\n120,45\n", true, {{120, 45}}},
+    {"strike and dip direction together", "dd,strike,dip\n120,30,45\n120,210,45\n", false, {{120, 45}, {120, 45}}},
+    {"the strike option", "30 45\n", true, {{120, 45}}},
+    {"dip letters settle the side of the strike", "30 45NW\n30 45se\n", true, {{300, 45}, {120, 45}}},
+    {"dip letters that agree with the dip direction", "135 45SE\n0 10n\n", false, {{135, 45}, {0, 10}}},
+    {"quadrant bearings", "N30E 10\nS45W 20\nN30W 30\nS45E 40\nn90w 50\n", false,
+     {{30, 10}, {225, 20}, {330, 30}, {135, 40}, {270, 50}}},
+    {"quadrant bearing strikes", "N30E 45\nS30W 45SE\n", true, {{120, 45}, {120, 45}}},
+    {"blanks inside the fields of a comma file", "site name,dd,dip\nnorth face,120,45\n", false, {{120, 45}}},
+    {"a semicolon file keeps its commas in the fields", "site;dd;dip\nA, north;120;45\n", false, {{120, 45}}},
+    {"a row of empty fields is blank", ",,\n120,45\n", false, {{120, 45}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PlaneReading, testing::ValuesIn(plane_cases));
+
+TEST(LineReading, TrendsAndPlunges)
+{
+    EXPECT_EQ(lines_of("30,20\nS30W\t10\n"), (std::vector<Line>{{30, 20}, {210, 10}}));
+    EXPECT_EQ(lines_of("Plunge;TREND;site\n20;30;a\n"), (std::vector<Line>{{30, 20}}));
+    // Upward lines are drawn as their downward opposites.
+    EXPECT_EQ(lines_of("30,-20\n200,-90\n300,-0\n"), (std::vector<Line>{{210, 20}, {20, 90}, {300, 0}}));
+    EXPECT_FALSE(std::signbit(lines_of("300,-0\n")[0].plunge));
+}
+
+TEST(InlineReading, OnePlaneOrLine)
+{
+    EXPECT_EQ(plane_from_text("120/45", "--plane", {}), (Plane{120, 45}));
+    EXPECT_EQ(plane_from_text(" 120 / 45 ", "--plane", {}), (Plane{120, 45}));
+    EXPECT_EQ(plane_from_text("N30E/45NW", "--plane", {.strike = true}), (Plane{300, 45}));
+    EXPECT_EQ(line_from_text("30/-20", "--line"), (Line{210, 20}));
+}
+
+TEST(RowReading, LongLinesAcrossTheReadBuffer)
+{
+    // Rows that straddle the 64 KiB chunks the reader takes at a time.
+    const std::string note(100000, 'x');
+    EXPECT_EQ(planes_of("dd,note,dip\n120," + note + ",45\n300,\"" + note + "\",10\n"),
+              (std::vector<Plane>{{120, 45}, {300, 10}}));
+}
+
+struct Refusal {
+    const char* what;
+    std::string text;
+    enum Kind { planes, strike_planes, lines, inline_plane, inline_line } kind;
+    std::string message;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.what; }
+
+class RefusedRow : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedRow, IsNamedWithItsPlaceAndText)
+{
+    const Refusal& c = GetParam();
+    try {
+        switch (c.kind) {
+        case Refusal::planes: planes_of(c.text); break;
+        case Refusal::strike_planes: planes_of(c.text, {.strike = true}); break;
+        case Refusal::lines: lines_of(c.text); break;
+        case Refusal::inline_plane: plane_from_text(c.text, "--plane", {}); break;
+        case Refusal::inline_line: line_from_text(c.text, "--line"); break;
+        }
+        ADD_FAILURE() << c.what << ": read without an error";
+    } catch (const ReadingError& error) {
+        EXPECT_EQ(error.what(), c.message) << c.what;
+    }
+}
+
+const Refusal refusals[] = {
+    {"dip too steep", "120,45\n120,95\n", Refusal::planes, "bedding.csv:2:2: dip '95' is not between 0 and 90"},
+    {"azimuth past 360", "400,45\n", Refusal::planes, "bedding.csv:1:1: dip direction '400' is not between 0 and 360"},
+    {"negative azimuth", "-5,45\n", Refusal::planes, "bedding.csv:1:1: dip direction '-5' is not between 0 and 360"},
+    {"negative dip", "120,-1\n", Refusal::planes, "bedding.csv:1:2: dip '-1' is not between 0 and 90"},
+    {"unreadable azimuth", "12o,45\n", Refusal::planes,
+     "bedding.csv:1:1: dip direction '12o' is not a number nor a quadrant bearing such as N30E"},
+    {"unreadable dip", "120,4x5\n", Refusal::planes, "bedding.csv:1:2: dip '4x5' is not a number"},
+    {"a decimal comma in a semicolon file", "dd;dip\n120;45,5\n", Refusal::planes,
+     "bedding.csv:2:2: dip '45,5' is not a number (decimals take a point, not a comma)"},
+    {"infinity", "dd,dip\n120,inf\n", Refusal::planes, "bedding.csv:2:2: dip 'inf' is not a number"},
+    {"a number beyond any double", "120,1" + std::string(400, '0') + "\n", Refusal::planes,
+     "bedding.csv:1:2: dip '1000000000000000000000000000000000000000...' is not between 0 and 90"},
+    {"unknown dip letters", "120,45Q\n", Refusal::planes,
+     "bedding.csv:1:2: dip '45Q': 'Q' is not a direction (N, NE, E, SE, S, SW, W or NW)"},
+    {"quadrant angle past 90", "N95E,45\n", Refusal::planes,
+     "bedding.csv:1:1: dip direction 'N95E' is not a quadrant bearing: its angle is not between 0 and 90"},
+    {"one number", "\n120\n", Refusal::planes, "bedding.csv:2:2: the row has no dip after dip direction '120'"},
+    {"no number", "north,steep\n", Refusal::planes, "bedding.csv:1: the row has no dip direction and dip"},
+    {"one number, strike option", "30\n", Refusal::strike_planes,
+     "bedding.csv:1:2: the row has no dip after strike '30'"},
+    {"a header without dip", "site,dd\n", Refusal::planes, "bedding.csv:1: the header has no dip column"},
+    {"a header without azimuth", "# data\ndip,note\n", Refusal::planes,
+     "bedding.csv:2: the header has no dip direction or strike column"},
+    {"a header naming one column twice", "dd,dip_direction,dip\n", Refusal::planes,
+     "bedding.csv:1:2: the header names the dip direction column twice"},
+    {"a row short of a named column", "dd,note,dip\n120,x\n", Refusal::planes, "bedding.csv:2:3: the row has no dip"},
+    {"an empty named field", "dd,dip\n,45\n", Refusal::planes, "bedding.csv:2:1: the row has no dip direction"},
+    {"dip letters along the strike", "0,45N\n", Refusal::strike_planes,
+     "bedding.csv:1:2: dip '45N' points along strike '0', not to one side of it"},
+    {"dip letters against the dip direction", "135,45NW\n", Refusal::planes,
+     "bedding.csv:1:2: dip '45NW' contradicts dip direction '135'"},
+    {"strike not at right angles to the dip direction", "dd,strike,dip\n120,40,45\n", Refusal::planes,
+     "bedding.csv:2:2: strike '40' contradicts dip direction '120': they are not at right angles"},
+    {"a quote never closed", "120,45\n\"site,120,45\n300,10\n", Refusal::planes,
+     "bedding.csv:2:1: the quote that opens this field is never closed"},
+    {"text after a closing quote", "x,\"12\"3,45\n", Refusal::planes,
+     "bedding.csv:1:2: text after the closing quote: '3,45'"},
+    {"lines counted through comments and CRLF", "# c\r\n\r\n120,45\r\n120,91\r\n", Refusal::planes,
+     "bedding.csv:4:2: dip '91' is not between 0 and 90"},
+    {"lines counted through a quoted line break", "\"a\nb\",120,45\n120,91\n", Refusal::planes,
+     "bedding.csv:3:2: dip '91' is not between 0 and 90"},
+    {"a control character shown escaped", "dd,dip\n120,\"4\t5\"\n", Refusal::planes,
+     "bedding.csv:2:2: dip '4\\t5' is not a number"},
+    {"a row too long to hold", "120," + std::string(RowReader::longest_row + 10, '4') + "\n", Refusal::planes,
+     "bedding.csv:1: the row is longer than 1 MiB"},
+    {"plunge too steep", "30,95\n", Refusal::lines, "lineations.csv:1:2: plunge '95' is not between -90 and 90"},
+    {"plunge too steep upward", "30,-91\n", Refusal::lines,
+     "lineations.csv:1:2: plunge '-91' is not between -90 and 90"},
+    {"trend past 360", "361,10\n", Refusal::lines, "lineations.csv:1:1: trend '361' is not between 0 and 360"},
+    {"a lines header without plunge", "trend,dip\n", Refusal::lines, "lineations.csv:1: the header has no plunge column"},
+    {"inline dip", "120/95", Refusal::inline_plane, "--plane '120/95': dip '95' is not between 0 and 90"},
+    {"inline, one number", "120", Refusal::inline_plane, "--plane '120': give dip direction/dip, such as 120/45"},
+    {"inline, three numbers", "30/20/10", Refusal::inline_line, "--line '30/20/10': give trend/plunge, such as 30/20"},
+    {"inline trend", "x/10", Refusal::inline_line,
+     "--line 'x/10': trend 'x' is not a number nor a quadrant bearing such as N30E"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRow, testing::ValuesIn(refusals));
+
+}  // namespace
