@@ -21,13 +21,19 @@ MORVO_TEST_PACKAGES=(
   locales
   desktop-file-utils appstream man-db lintian dpkg-dev
 )
-# What scripts/package needs besides.
+# What scripts/package needs besides (cpack finds the package's library
+# dependencies with file and dpkg-shlibdeps).
 MORVO_PACKAGE_PACKAGES=(
-  dpkg-dev
+  dpkg-dev file
 )
 # What the benchmarks need besides.
 MORVO_BENCH_PACKAGES=(
   libbenchmark-dev time python3 poppler-utils
+)
+# What scripts/test --debian13 needs to make its Debian 13 root (the rest
+# it installs inside that root).
+MORVO_DEBIAN13_PACKAGES=(
+  debootstrap debian-archive-keyring git
 )
 
 as_root() {
