@@ -7,13 +7,26 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -234,6 +247,156 @@ TEST_F(Output, AFullDiskIsReportedAndTheOldFileKept)
     EXPECT_TRUE(run.err.contains("net.png")) << run.err.toStdString();
     EXPECT_EQ(kept, "good");
     EXPECT_EQ(left, QStringList{"net.png"});
+}
+
+TEST_F(Output, APictureTooLargeToMakeIsReportedAndTheOldFileKept)
+{
+    write_file(path("net.png"), "good");
+    const ToolRun run = morvo_net({"--target", "paper", "--paper", "10000x10000mm", "-o", path("net.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("morvo-net: cannot write " + path("net.png") + ": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("118110 x 118110 pixels")) << run.err.toStdString();
+    EXPECT_EQ(contents_of(path("net.png")), "good");
+    EXPECT_EQ(entries(dir.path()), QStringList{"net.png"});
+}
+
+// A descriptor named as a file is written through, never reopened: what
+// the shell opened to append is appended to.
+TEST_F(Output, ADescriptorNamedAsAFileIsAppendedToAsTheShellOpenedIt)
+{
+    struct Case {
+        const char* output;
+        const char* redirection;
+    };
+    for (const Case& c : {Case{"/dev/stdout", ">>"}, Case{"/dev/stderr", "2>>"}, Case{"/dev/fd/5", "5>>"},
+                          Case{"/proc/self/fd/5", "5>>"}}) {
+        write_file(path("log"), "old\n");
+        const QString script = QString("exec \"$0\" \"$@\" %1'%2'").arg(c.redirection, path("log"));
+        const ToolRun run = morvo_net({"-o", c.output}, {"sh", "-c", script});
+        EXPECT_EQ(run.status, 0) << c.output << ": " << run.err.toStdString();
+        EXPECT_EQ(contents_of(path("log")), "old\n" + default_trace()) << c.output;
+    }
+    const ToolRun closed = morvo_net({"-o", "/dev/fd/9"}, {"sh", "-c", "exec \"$0\" \"$@\" 9>&-"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_TRUE(closed.err.contains("cannot write /dev/fd/9: Bad file descriptor")) << closed.err.toStdString();
+}
+
+TEST_F(Output, AFileTheUserMayNotWriteIsRefusedAsTheShellRefusesIt)
+{
+    // The folder lets anyone replace the file; the file's mode does not.
+    QDir(dir.path()).mkdir("open");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("open")).constData(), 0777), 0);
+    const QString file = path("open/net.trace");
+    write_file(file, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+
+    const ToolRun run = morvo_net_as_ordinary_user({"-o", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("cannot write " + file + ": Permission denied")) << run.err.toStdString();
+    EXPECT_EQ(contents_of(file), "old");
+    EXPECT_EQ(entries(path("open")), QStringList{"net.trace"});
+}
+
+TEST_F(Output, ADanglingLinkMakesTheFileItPointsTo)
+{
+    QDir(dir.path()).mkdir("nets");
+    ASSERT_EQ(::symlink("nets/made.trace", QFile::encodeName(path("link.trace")).constData()), 0);
+    const ToolRun run = morvo_net({"-o", path("link.trace")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(kind_of(path("link.trace")), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(contents_of(path("nets/made.trace")), default_trace());
+    EXPECT_EQ(entries(path("nets")), QStringList{"made.trace"});
+}
+
+// Starts morvo-net with the signals it handles at their defaults, its
+// standard output on /dev/null and its standard error on `error_fd`.
+pid_t start_morvo_net(const QStringList& arguments, int error_fd)
+{
+    std::vector<QByteArray> storage{QFile::encodeName(MORVO_NET)};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t handled, none;
+    sigemptyset(&handled);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaddset(&handled, signal);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &handled);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// A pipe whose buffer is full: whoever writes to it waits.
+std::array<int, 2> full_pipe()
+{
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return ends;
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const char block[4096] = {};
+    while (::write(ends[1], block, sizeof block) > 0) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    return ends;
+}
+
+// A signal that ends the program while its file is half made removes the
+// file beside the output, keeps the old one, and ends it as the signal
+// would: the shell tells 128 + the signal's number. The program is held on
+// its standard error, a full pipe, where it tells the step's error before it
+// writes the file.
+TEST_F(Output, ASignalRemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        write_file(path("net.png"), "good");
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
+        const std::array<int, 2> error = full_pipe();
+        ASSERT_GE(error[0], 0);
+
+        const pid_t pid = start_morvo_net({"--step", "0", "-o", path("net.png")}, error[1]);
+        ASSERT_GT(pid, 0);
+        // The temporary file beside the output appears.
+        bool created = false;
+        alignas(inotify_event) char events[4096];
+        pollfd ready{watch, POLLIN, 0};
+        while (!created && ::poll(&ready, 1, 60000) == 1) {
+            const ssize_t length = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                created = created || (event->len > 0 && QByteArray(event->name).startsWith(".morvo-net-"));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        EXPECT_TRUE(created) << "no temporary file appeared";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(watch);
+        ::close(error[0]);
+        ::close(error[1]);
+
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
+        EXPECT_EQ(contents_of(path("net.png")), "good");
+        EXPECT_EQ(entries(dir.path()), QStringList{"net.png"}) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // has, the net placed on it, told when it cannot fit, captioned.
 #include "morvo_net_run.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Papers, Sheets,
                                  .replace(QRegularExpression("[^A-Za-z0-9_]"), "_")
                                  .toStdString();
                          });
+
+// A radius below zero draws the net mirrored about its centre, here 3 cm
+// off the sheet: the fit check refuses it as any other, and nothing is
+// written.
+TEST(MorvoNetSheets, ARadiusBelowZeroGoesThroughTheFitCheck)
+{
+    QTemporaryDir dir;
+    const ToolRun run = morvo_net({"--target", "paper", "--radius", "-5", "-o", dir.filePath("net.svg")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("the net does not fit on the page: a radius of -5 cm runs off A4 landscape"))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("net.svg")));
+}
 
 TEST(MorvoNetSheets, TheCaptionTellsTheNetOnThePageAndInTheFile)
 {

@@ -9,7 +9,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -175,6 +181,83 @@ TEST(MorvoNet, APictureWithoutColourIsAGreyPng)
     EXPECT_EQ(run.out.mid(12, 4), "IHDR");
     EXPECT_EQ(run.out.at(24), 8);
     EXPECT_EQ(run.out.at(25), 0);
+}
+
+// A step or radius is one number, with nothing after it, or it is refused
+// with what the window's field would have made of it; the drawing's errors
+// name the option that caused them.
+TEST(MorvoNet, NumberTextsAreWholeNumbersAndErrorsNameTheirOption)
+{
+    struct Case {
+        const char* option;
+        const char* text;
+        int status;
+        const char* message;  // the first line of standard error; empty: none
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"--radius", "7.5 ", 2, "--radius '7.5 ': not a number; the window's field would read it as 75"},
+             {"--radius", "7,5", 2, "--radius 7,5: not a number; the window's field would read it as 7"},
+             {"--radius", "7.5cm", 2, "--radius 7.5cm: not a number; the window's field would read it as 75"},
+             {"--radius", ".5", 2, "--radius .5: not a number; the window's field would read it as 0"},
+             {"--step", "7.5", 2, "--step 7.5: not a whole number; the window's field would read it as 7"},
+             {"--step", "1e9", 2, "--step 1e9: not a whole number; the window's field would read it as 1"},
+             {"--step", "10 ", 2, "--step '10 ': not a whole number; the window's field would read it as 10"},
+             {"--step", "$", 2, "--step '$': not a whole number; the window's field would read it as 0"},
+             {"--step", "$0A0", 0, ""},
+             {"--step", " 10", 0, ""},
+             {"--radius", "7.", 0, ""},
+             {"--radius", "+75e-1", 0, ""},
+             {"--step", "0", 1, "--step 0: Division by zero"},
+             {"--step", "", 1, "--step '': Division by zero"},
+             {"--radius", "1e39", 1, "--radius 1e39: Floating point overflow"},
+             {"--radius", "0", 1, "--radius 0: Invalid floating point operation"},
+         }) {
+        const ToolRun run = morvo_net({"--target", "paper", c.option, c.text});
+        const QString said = c.option + QString(" [") + c.text + "]";
+        EXPECT_EQ(run.status, c.status) << said.toStdString() << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.section('\n', 0, 0), *c.message ? QString("morvo-net: ") + c.message : QString())
+            << said.toStdString();
+        if (c.status == 2) {
+            EXPECT_TRUE(run.out.isEmpty()) << said.toStdString();
+        }
+    }
+}
+
+// The bytes of a PDF made at another moment: its date and identifier apart.
+QByteArray timeless(QByteArray pdf)
+{
+    static const QRegularExpression moment("/CreationDate \\(D:[^)]*\\)|/ID \\[<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*>\\]");
+    return QString::fromLatin1(pdf).remove(moment).toLatin1();
+}
+
+// Every file is the same whatever the locale, though the locale's decimal
+// point is a comma: no number is written through the process's locale.
+TEST(MorvoNet, EveryFormatIsTheSameInACommaDecimalLocale)
+{
+    const char* locale_dir = std::getenv("MORVO_LOCALE_DIR");
+    if (locale_dir == nullptr)
+        GTEST_SKIP() << "MORVO_LOCALE_DIR is not set: run the tests through scripts/test for a locale with a decimal comma";
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        const QStringList in_locale{"env", QString("LOCPATH=") + locale_dir, QString("LC_ALL=") + locale};
+        // The locale is there and writes its numbers with a comma.
+        QProcess printf;
+        printf.start(in_locale.front(), in_locale.mid(1) + QStringList{"printf", "%.1f", "0.5"});
+        printf.waitForFinished();
+        ASSERT_EQ(printf.readAllStandardOutput(), "0,5") << locale;
+
+        for (const char* target : {"screen", "paper"}) {
+            for (const char* format : {"png", "svg", "pdf", "trace"}) {
+                QStringList arguments{"--target", target, "--format", format, "--step", "5", "--major", "10"};
+                if (QString(target) == "paper")
+                    arguments << "--radius" << "7.25" << "--line-width" << "0.25" << "--caption" << "--place" << "centre";
+                const ToolRun c = morvo_net(arguments, {"env", "LC_ALL=C"});
+                const ToolRun comma = morvo_net(arguments, in_locale);
+                ASSERT_EQ(c.status, 0) << c.err.toStdString();
+                ASSERT_EQ(comma.status, 0) << comma.err.toStdString();
+                EXPECT_EQ(timeless(comma.out), timeless(c.out)) << locale << ' ' << target << ' ' << format;
+            }
+        }
+    }
 }
 
 class MorvoNetAndWindow : public WindowTest {};

@@ -14,6 +14,7 @@ namespace {
 // The PDF is written at a fine whole resolution and the surface's units
 // are scaled onto it, so that any number of units per inch is exact.
 constexpr int writer_dots_per_inch = 1200;
+constexpr const char* page_not_ended = "The PDF page could not be ended";
 }  // namespace
 
 PdfPage::PdfPage(const PageLayout& layout, double units_per_inch, const std::string& title)
@@ -60,8 +61,11 @@ Canvas& PdfPage::canvas() { return *canvas_; }
 
 const QByteArray& PdfPage::finish()
 {
+    const bool ended = canvas_->painter().end();
     canvas_.reset();
     buffer_.close();
+    if (!ended)
+        throw RuntimeError(page_not_ended);
     return pdf_;
 }
 

@@ -29,7 +29,8 @@ public:
 
     Canvas& canvas();
 
-    // Ends the page and gives the whole document.
+    // Ends the page and gives the whole document. Throws RuntimeError when
+    // the page cannot be ended.
     const QByteArray& finish();
 
 private:

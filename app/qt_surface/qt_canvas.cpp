@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -47,7 +49,7 @@ Qt::PenStyle to_qt(PenStyle style)
 QtCanvas::QtCanvas(QPaintDevice& device, int dots_per_inch)
     : painter_(&device), dots_per_inch_(dots_per_inch)
 {
-    pending_.reserve(256);
+    polyline_.reserve(256);
     vector_device_ = painter_.isActive() && painter_.paintEngine()->type() != QPaintEngine::Raster;
     device_width_ = device.width();
     device_height_ = device.height();
@@ -93,30 +95,33 @@ QPainter& QtCanvas::painter()
 
 void QtCanvas::flush()
 {
-    if (pending_.size() < 2) {
-        pending_.clear();
+    if (run_.empty())
         return;
-    }
-    if (draws_pixels_directly(pending_pen_)) {
-        const std::uint32_t pixel = pixel_of(pending_pen_.colour);
-        for (qsizetype i = 1; i < pending_.size(); ++i)
-            draw_pixel_line(*pixels_, pending_[i - 1].x(), pending_[i - 1].y(), pending_[i].x(), pending_[i].y(), pixel);
+    const Pen& run_pen = run_.pen();
+    const std::vector<Point>& run = run_.points();
+    if (draws_pixels_directly(run_pen)) {
+        const std::uint32_t pixel = pixel_of(run_pen.colour);
+        for (std::size_t i = 1; i < run.size(); ++i)
+            draw_pixel_line(*pixels_, run[i - 1].x, run[i - 1].y, run[i].x, run[i].y, pixel);
     } else if (vector_device_) {
-        use(pending_pen_);
-        painter_.drawPolyline(pending_);
-    } else if (pending_pen_.width <= 1 && pending_pen_.style == PenStyle::solid) {
+        polyline_.clear();
+        for (const Point& p : run)
+            polyline_ << QPoint(p.x, p.y);
+        use(run_pen);
+        painter_.drawPolyline(polyline_);
+    } else if (run_pen.width <= 1 && run_pen.style == PenStyle::solid) {
         draw_line_pixels_with_painter();
     } else {
         // On pixels a polyline fills its corners; separate lines leave
         // exactly the pixels of the single line_to calls.
         QList<QLine> lines;
-        lines.reserve(pending_.size() - 1);
-        for (qsizetype i = 1; i < pending_.size(); ++i)
-            lines.emplace_back(pending_[i - 1], pending_[i]);
-        use(pending_pen_);
+        lines.reserve(static_cast<qsizetype>(run_.line_count()));
+        for (std::size_t i = 1; i < run.size(); ++i)
+            lines.emplace_back(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
+        use(run_pen);
         painter_.drawLines(lines);
     }
-    pending_.clear();
+    run_.clear();
 }
 
 // Qt leaves out the end of a line that lies farthest right (or down), not
@@ -130,10 +135,11 @@ void QtCanvas::draw_line_pixels_with_painter()
                             .adjusted(-1, -1, 1, 1);
     const PixelBounds bounds{shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1};
     points_.clear();
-    for (qsizetype i = 1; i < pending_.size(); ++i)
-        for_each_line_pixel(pending_[i - 1].x(), pending_[i - 1].y(), pending_[i].x(), pending_[i].y(), bounds,
+    const std::vector<Point>& run = run_.points();
+    for (std::size_t i = 1; i < run.size(); ++i)
+        for_each_line_pixel(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y, bounds,
                             [this](int x, int y) { points_.emplace_back(x, y); });
-    use(pending_pen_);
+    use(run_.pen());
     QPen point_pen = painter_.pen();
     point_pen.setCapStyle(Qt::SquareCap);
     painter_.setPen(point_pen);
@@ -166,18 +172,14 @@ const QFont& QtCanvas::device_font()
 void QtCanvas::line_to(int x, int y)
 {
     const Point from = position();
-    if (pending_.isEmpty() && draws_pixels_directly(pen)) {
+    if (run_.empty() && draws_pixels_directly(pen)) {
         draw_pixel_line(*pixels_, from.x, from.y, x, y, pixel_of(pen.colour));
         set_position({x, y});
         return;
     }
-    if (!pending_.isEmpty() && (pen != pending_pen_ || pending_.back() != QPoint(position().x, position().y)))
+    if (run_.breaks_at(pen, from))
         flush();
-    if (pending_.isEmpty()) {
-        pending_pen_ = pen;
-        pending_ << QPoint(position().x, position().y);
-    }
-    pending_ << QPoint(x, y);
+    run_.add(pen, from, {x, y});
     set_position({x, y});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "line_run.h"
 #include "pixel_lines.h"
 
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,8 +61,8 @@ private:
 
     QPainter painter_;
     int dots_per_inch_;
-    QPolygon pending_;
-    Pen pending_pen_;
+    LineRun run_;
+    QPolygon polyline_;  // the run as Qt takes it, its storage kept
     bool vector_device_ = false;
     int device_width_ = 0;
     int device_height_ = 0;

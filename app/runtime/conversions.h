@@ -20,4 +20,9 @@ std::int32_t text_to_int(std::string_view text);
 // before them form one whole number, without point, exponent or sign.
 double text_to_real(std::string_view text);
 
+// Whether the text is one number that the reading above takes to its end,
+// with nothing after it (leading spaces are part of the reading).
+bool is_whole_int_text(std::string_view text);
+bool is_whole_real_text(std::string_view text);
+
 }  // namespace morvo

@@ -1,15 +1,21 @@
 // morvo-net: the net of the Morvo window, or of its printed page, written
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
+#include "interrupt_cleanup.h"
 #include "options.h"
 #include "output_file.h"
 #include "page_fit.h"
 #include "qt_fonts.h"
+#include "render_error.h"
 #include "sheets.h"
 
 #include <QGuiApplication>
+#include <QString>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
+#include <variant>
 
 using namespace morvo;
 
@@ -20,7 +26,7 @@ constexpr int usage_error = 2;
 
 int usage_failure(const std::string& reason)
 {
-    std::fprintf(stderr, "morvo-net: %s\n%s", reason.c_str(), usage_text);
+    std::fprintf(stderr, "morvo-net: %s\n%s", reason.c_str(), usage_text().c_str());
     return usage_error;
 }
 
@@ -28,7 +34,7 @@ int run(const Options& options)
 {
     std::optional<OutputFile> output;
     try {
-        output.emplace(options.output.toStdString());
+        output.emplace(options.output);
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
@@ -41,15 +47,19 @@ int run(const Options& options)
     }
 
     Output out;
+    std::optional<Sheet> sheet;
     try {
-        Sheet sheet = sheet_for(options);
+        sheet.emplace(sheet_for(options));
         if (options.target == Target::paper && !options.allow_clip) {
-            if (const auto reason = misfit(options, sheet)) {
+            if (const auto reason = misfit(options, *sheet)) {
                 std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
                 return drawing_error;
             }
         }
-        out = render(options, sheet);
+        out = render(options, *sheet);
+    } catch (const RenderError& e) {
+        std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output->name().c_str(), e.what());
+        return drawing_error;
     } catch (const std::exception& e) {
         // The printer target without a printer, or a page that cannot be made.
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
@@ -57,7 +67,8 @@ int run(const Options& options)
     }
 
     if (!out.error.empty())
-        std::fprintf(stderr, "morvo-net: %s\n", out.error.c_str());
+        std::fprintf(stderr, "morvo-net: %s: %s\n", option_that_stopped(options, *sheet).c_str(),
+                     out.error.c_str());
     try {
         output->write_all(out.bytes.constData(), static_cast<std::size_t>(out.bytes.size()));
     } catch (const OutputError& e) {
@@ -71,10 +82,7 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-
+    install_interrupt_cleanup();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error is for the tool's own messages; Qt's notes about its
@@ -85,16 +93,17 @@ int main(int argc, char** argv)
     });
     int qt_argc = 1;  // the tool's own options are not Qt's
     QGuiApplication application(qt_argc, argv);
+    take_signals_on_this_thread();
     install_font_substitutes();
 
-    const auto parsed = parse_command_line(arguments);
+    const auto parsed = parse_command_line(argc, argv);
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usage_failure(*reason);
     const Parsed& request = std::get<Parsed>(parsed);
     switch (request.request) {
     case Request::help:
-        std::fputs(usage_text, stdout);
-        std::fputs(help_text, stdout);
+        std::fputs(usage_text().c_str(), stdout);
+        std::fputs(help_text().c_str(), stdout);
         return 0;
     case Request::version:
         std::printf("morvo-net %s\n", MORVO_VERSION);

@@ -2,81 +2,48 @@
 
 #include "conversions.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QString>
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <exception>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <getopt.h>
 
 namespace morvo {
-
-const char* const usage_text =
-    "usage: morvo-net [--step TEXT] [--radius TEXT] [--target screen|paper|printer] [--format png|svg|pdf|trace]\n"
-    "                 [--projection equal-angle|equal-area] [--major N] [--labels all|major|none] [--ticks]\n"
-    "                 [--line-width MM] [--major-width MM] [--paper a4|letter|a3|legal|WxHmm]\n"
-    "                 [--orientation landscape|portrait] [--place left|centre] [--caption] [--allow-clip] [-o FILE]\n";
-
-const char* const help_text =
-    "Writes the stereographic net of Morvo as a file: the window's picture or the printed page.\n"
-    "\n"
-    "  --step TEXT            the step in whole degrees, read as the window's step field reads it\n"
-    "                         (default \"10\"); example: --step 5, or --step '$0A' for 10\n"
-    "  --radius TEXT          the printed radius in centimetres, read as the radius field reads it\n"
-    "                         (default \"8\"); used by the paper and printer targets; example: --radius 7.5\n"
-    "  --target screen|paper|printer\n"
-    "                         screen: the 680 x 680 picture of the window at a radius of 300 pixels\n"
-    "                         (default); paper: the printed page's drawing at true size, 117.66 units\n"
-    "                         per centimetre on a landscape A4 sheet with no margins; printer: exactly\n"
-    "                         the page the window's Print sends to the default printer, on its paper,\n"
-    "                         inside its margins, at 300 units per inch; example: --target paper\n"
-    "  --format png|svg|pdf|trace\n"
-    "                         the kind of file; by default the output file's extension (.png, .svg,\n"
-    "                         .pdf, .trace), else trace. trace lists the drawing operations, one a\n"
-    "                         line, in device units; example: --format svg\n"
-    "\n"
-    "How the net is drawn (screen and paper targets):\n"
-    "  --projection equal-angle|equal-area\n"
-    "                         equal-angle: the stereographic (Wulff) net (default); equal-area: the\n"
-    "                         Lambert (Schmidt) net, same lines, areas kept; example: --projection equal-area\n"
-    "  --major N              meridians and parallels at multiples of N degrees (a multiple of the\n"
-    "                         step) take the major pen, the others the minor one; example: --major 10\n"
-    "  --labels all|major|none\n"
-    "                         which parallels are labelled (default all; major needs --major)\n"
-    "  --ticks                ticks on the outer circle every degree, longer every 5 and 10 degrees\n"
-    "  --line-width MM        the minor pen on paper, in millimetres (default one unit, 0.085 mm)\n"
-    "  --major-width MM       the major pen on paper (default three times the minor); on screen the\n"
-    "                         major pen is 2 pixels\n"
-    "\n"
-    "The paper target's sheet:\n"
-    "  --paper a4|letter|a3|legal|WxHmm\n"
-    "                         the paper (default a4); example: --paper 250x353mm\n"
-    "  --orientation landscape|portrait\n"
-    "                         (default landscape)\n"
-    "  --place left|centre    left: the centre radius + 2 cm from the left edge and 10.5 cm from the\n"
-    "                         top, as printed (default); centre: at the centre of the sheet\n"
-    "  --caption              a line under the net telling its projection, step and radius\n"
-    "  --allow-clip           write a net that runs off the sheet; without it a net whose lines,\n"
-    "                         labels or caption come closer than 5 mm to an edge (what printers\n"
-    "                         cannot print on) is an error that tells the largest radius that fits\n"
-    "\n"
-    "  -o FILE                where to write; '-' or none: standard output; example: -o net.pdf\n"
-    "                         A regular file is replaced whole once the net is written, or left as it\n"
-    "                         was; in a folder you cannot write to, a file you can write is written in\n"
-    "                         place (not atomically). Devices, pipes and sockets are written in place.\n"
-    "                         PNG and PDF are not written to a terminal.\n"
-    "  -h, --help             this text\n"
-    "  --version              the program's version\n"
-    "\n"
-    "Example: morvo-net --target paper --radius 10 --step 2 -o wulff.pdf\n"
-    "\n"
-    "Exit status: 0 when the net is drawn whole; 1 when its drawing stops on an error (what was\n"
-    "drawn is still written, the error goes to standard error) or the file cannot be written;\n"
-    "2 for options it cannot use.\n";
-
 namespace {
 
-std::optional<Format> format_named(const QString& name)
+// Which targets take an option.
+enum class Targets { all, screen_and_paper, paper };
+
+// One option of the command line: its names, what it takes, its help, the
+// targets it is for, and what it does to the parsed command line. Options
+// take effect in the order they are given, so an option that qualifies
+// another (a style for the data set given just before it, say) finds that
+// one already in the parsed command line.
+struct OptionSpec {
+    const char* name;        // the long name; nullptr for a short option only
+    char short_name;         // 0 for none
+    const char* argument;    // what it takes, as the help shows it; nullptr for a switch
+    Targets targets;
+    const char* heading;     // what the help writes before it, or nullptr
+    const char* help;        // its help, one line of the help a line
+    // Takes the option's value (empty for a switch) into the command line;
+    // gives the reason it cannot.
+    std::optional<std::string> (*take)(Parsed& parsed, const std::string& value);
+    bool repeatable = false;  // else an error when given twice
+    bool in_usage = true;
+};
+
+std::optional<Format> format_named(std::string_view name)
 {
     if (name == "png") return Format::png;
     if (name == "svg") return Format::svg;
@@ -85,8 +52,9 @@ std::optional<Format> format_named(const QString& name)
     return std::nullopt;
 }
 
-std::optional<Paper> paper_named(const QString& name)
+std::optional<Paper> paper_named(const std::string& text)
 {
+    const QString name = QString::fromStdString(text);
     const QString lower = name.toLower();
     if (lower == "a4") return Paper{"A4", 210, 297};
     if (lower == "letter") return Paper{"Letter", 215.9, 279.4};
@@ -96,23 +64,24 @@ std::optional<Paper> paper_named(const QString& name)
     const QRegularExpressionMatch match = size.match(lower);
     if (!match.hasMatch())
         return std::nullopt;
+    // QString reads numbers in the C locale.
     const double width = match.captured(1).toDouble(), height = match.captured(2).toDouble();
     if (!(width >= 10 && height >= 10 && width <= 10000 && height <= 10000))
         return std::nullopt;
-    return Paper{name.toStdString(), std::min(width, height), std::max(width, height)};
+    return Paper{text, std::min(width, height), std::max(width, height)};
 }
 
 // A positive length in millimetres, at most a metre.
-std::optional<double> millimetres(const QString& text)
+std::optional<double> millimetres(const std::string& text)
 {
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = QString::fromStdString(text).toDouble(&ok);
     if (!ok || !(value > 0 && value <= 1000))
         return std::nullopt;
     return value;
 }
 
-std::optional<Target> target_named(const QString& name)
+std::optional<Target> target_named(std::string_view name)
 {
     if (name == "screen") return Target::screen;
     if (name == "paper") return Target::paper;
@@ -120,7 +89,281 @@ std::optional<Target> target_named(const QString& name)
     return std::nullopt;
 }
 
+std::string shortest(double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    return error == std::errc{} ? std::string(text, end) : "?";
+}
+
+// A step or radius must be one number with nothing after it, where the
+// window's field would read the digits before anything else; an empty text
+// is the empty field, read as 0.
+std::optional<std::string> number_text_error(const char* option, const std::string& text, bool whole_degrees)
+{
+    if (text.empty() || (whole_degrees ? is_whole_int_text(text) : is_whole_real_text(text)))
+        return std::nullopt;
+    std::string read_as;
+    try {
+        read_as = whole_degrees ? std::to_string(text_to_int(text)) : shortest(text_to_real(text));
+    } catch (const std::exception& e) {
+        read_as = std::string("nothing: ") + e.what();
+    }
+    return std::string(option) + ' ' + quoted_argument(text) + (whole_degrees ? ": not a whole number" : ": not a number")
+           + "; the window's field would read it as " + read_as;
+}
+
+std::string not_one_of(const char* option, const char* choices, const std::string& value)
+{
+    return std::string(option) + " takes " + choices + ", not \"" + value + "\"";
+}
+
+const OptionSpec option_table[] = {
+    {"step", 0, "TEXT", Targets::all, nullptr,
+     "the step in whole degrees, read as the window's step field reads it\n"
+     "(default \"10\"); example: --step 5, or --step '$0A' for 10. A text with anything\n"
+     "after its number (7.5, 1e9, '10 ') is refused",
+     [](Parsed& p, const std::string& value) {
+         p.options.step = value;
+         return number_text_error("--step", value, true);
+     }},
+    {"radius", 0, "TEXT", Targets::all, nullptr,
+     "the printed radius in centimetres, read as the radius field reads it\n"
+     "(default \"8\"); used by the paper and printer targets; example: --radius 7.5.\n"
+     "A text with anything after its number (7,5 or '7.5 ' or 7.5cm) is refused",
+     [](Parsed& p, const std::string& value) {
+         p.options.radius = value;
+         return number_text_error("--radius", value, false);
+     }},
+    {"target", 0, "screen|paper|printer", Targets::all, nullptr,
+     "screen: the 680 x 680 picture of the window at a radius of 300 pixels\n"
+     "(default); paper: the printed page's drawing at true size, 117.66 units\n"
+     "per centimetre on a landscape A4 sheet with no margins; printer: exactly\n"
+     "the page the window's Print sends to the default printer, on its paper,\n"
+     "inside its margins, at 300 units per inch; example: --target paper",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = target_named(value);
+         if (!named)
+             return not_one_of("--target", "screen, paper or printer", value);
+         p.options.target = *named;
+         return std::nullopt;
+     }},
+    {"format", 0, "png|svg|pdf|trace", Targets::all, nullptr,
+     "the kind of file; by default the output file's extension (.png, .svg,\n"
+     ".pdf, .trace), else trace. trace lists the drawing operations, one a\n"
+     "line, in device units; example: --format svg",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = format_named(value);
+         if (!named)
+             return not_one_of("--format", "png, svg, pdf or trace", value);
+         p.options.format = *named;
+         p.format_given = true;
+         return std::nullopt;
+     }},
+    {"projection", 0, "equal-angle|equal-area", Targets::screen_and_paper,
+     "\nHow the net is drawn (screen and paper targets):\n",
+     "equal-angle: the stereographic (Wulff) net (default); equal-area: the\n"
+     "Lambert (Schmidt) net, same lines, areas kept; example: --projection equal-area",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "equal-angle" && value != "equal-area")
+             return not_one_of("--projection", "equal-angle or equal-area", value);
+         p.options.projection = value == "equal-area" ? Projection::equal_area : Projection::equal_angle;
+         return std::nullopt;
+     }},
+    {"major", 0, "N", Targets::screen_and_paper, nullptr,
+     "meridians and parallels at multiples of N degrees (a multiple of the\n"
+     "step) take the major pen, the others the minor one; example: --major 10",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const char* first = value.data();
+         const char* last = first + value.size();
+         const auto [end, error] = std::from_chars(first, last, p.options.major);
+         if (error != std::errc{} || end != last || p.options.major <= 0)
+             return "--major takes a whole number of degrees that is a multiple of the step, not \"" + value + "\"";
+         return std::nullopt;
+     }},
+    {"labels", 0, "all|major|none", Targets::screen_and_paper, nullptr,
+     "which parallels are labelled (default all; major needs --major)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value == "all") p.options.labels = Labels::all;
+         else if (value == "major") p.options.labels = Labels::major;
+         else if (value == "none") p.options.labels = Labels::none;
+         else return not_one_of("--labels", "all, major or none", value);
+         return std::nullopt;
+     }},
+    {"ticks", 0, nullptr, Targets::screen_and_paper, nullptr,
+     "ticks on the outer circle every degree, longer every 5 and 10 degrees",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.ticks = true;
+         return std::nullopt;
+     }},
+    {"line-width", 0, "MM", Targets::paper, nullptr,
+     "the minor pen on paper, in millimetres (default one unit, 0.085 mm)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         p.options.line_width_mm = millimetres(value);
+         if (!p.options.line_width_mm)
+             return "--line-width takes a width in millimetres, not \"" + value + "\"";
+         return std::nullopt;
+     }},
+    {"major-width", 0, "MM", Targets::paper, nullptr,
+     "the major pen on paper (default three times the minor); on screen the\n"
+     "major pen is 2 pixels",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         p.options.major_width_mm = millimetres(value);
+         if (!p.options.major_width_mm)
+             return "--major-width takes a width in millimetres, not \"" + value + "\"";
+         return std::nullopt;
+     }},
+    {"paper", 0, "a4|letter|a3|legal|WxHmm", Targets::paper, "\nThe paper target's sheet:\n",
+     "the paper (default a4); example: --paper 250x353mm",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = paper_named(value);
+         if (!named)
+             return "--paper takes a4, letter, a3, legal or a size such as 250x353mm, not \"" + value + "\"";
+         p.options.paper = *named;
+         return std::nullopt;
+     }},
+    {"orientation", 0, "landscape|portrait", Targets::paper, nullptr, "(default landscape)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "landscape" && value != "portrait")
+             return not_one_of("--orientation", "landscape or portrait", value);
+         p.options.portrait = value == "portrait";
+         return std::nullopt;
+     }},
+    {"place", 0, "left|centre", Targets::paper, nullptr,
+     "left: the centre radius + 2 cm from the left edge and 10.5 cm from the\n"
+     "top, as printed (default); centre: at the centre of the sheet",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "left" && value != "centre")
+             return not_one_of("--place", "left or centre", value);
+         p.options.centred = value == "centre";
+         return std::nullopt;
+     }},
+    {"caption", 0, nullptr, Targets::paper, nullptr, "a line under the net telling its projection, step and radius",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.caption = true;
+         return std::nullopt;
+     }},
+    {"allow-clip", 0, nullptr, Targets::paper, nullptr,
+     "write a net that runs off the sheet; without it a net whose lines,\n"
+     "labels or caption come closer than 5 mm to an edge (what printers\n"
+     "cannot print on) is an error that tells the largest radius that fits",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.allow_clip = true;
+         return std::nullopt;
+     }},
+    {nullptr, 'o', "FILE", Targets::all, "\n",
+     "where to write; '-' or none: standard output; example: -o net.pdf\n"
+     "A regular file is replaced whole once the net is written, or left as it\n"
+     "was; in a folder you cannot write to, a file you can write is written in\n"
+     "place (not atomically). A file you may not write is refused, and a\n"
+     "dangling symbolic link makes the file it points to, as the shell's > does.\n"
+     "/dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written\n"
+     "through the descriptor the shell opened, so >> appends. Devices, pipes\n"
+     "and sockets are written in place. PNG and PDF are not written to a terminal.",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         p.options.output = value;
+         return std::nullopt;
+     }},
+    {"help", 'h', nullptr, Targets::all, nullptr, "this text",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.request = Request::help;
+         return std::nullopt;
+     },
+     true, false},
+    {"version", 0, nullptr, Targets::all, nullptr, "the program's version",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         if (p.request == Request::draw)
+             p.request = Request::version;
+         return std::nullopt;
+     },
+     true, false},
+};
+
+constexpr std::size_t option_count = std::size(option_table);
+
+// How the usage and the help name an option: "--step TEXT", "-o FILE", "-h, --help".
+std::string label_of(const OptionSpec& spec)
+{
+    std::string label;
+    if (spec.short_name != 0)
+        label += std::string("-") + spec.short_name;
+    if (spec.name != nullptr)
+        label += (label.empty() ? "--" : ", --") + std::string(spec.name);
+    if (spec.argument != nullptr)
+        label += std::string(" ") + spec.argument;
+    return label;
+}
+
+// How error messages name an option: its long name, else its short one.
+std::string name_of(const OptionSpec& spec)
+{
+    return spec.name != nullptr ? std::string("--") + spec.name : std::string("-") + spec.short_name;
+}
+
+// The name's extension, lower case, after the last dot of its last part.
+std::string extension_of(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+// The checks that need the whole command line.
+std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>& given)
+{
+    Options& options = parsed.options;
+    if (!parsed.format_given) {
+        if (const std::string extension = extension_of(options.output); !extension.empty()) {
+            const auto by_extension = format_named(extension);
+            if (!by_extension)
+                return "cannot tell the format from \"." + extension
+                       + "\": name a file ending in .png, .svg, .pdf or .trace, or give --format png|svg|pdf|trace";
+            options.format = *by_extension;
+        }
+    }
+    if (options.major > 0) {
+        const std::int32_t step = text_to_int(options.step);
+        if (step == 0 || options.major % step != 0)
+            return "--major takes a whole number of degrees that is a multiple of the step, not \""
+                   + std::to_string(options.major) + "\"";
+    }
+    if (options.labels == Labels::major && options.major == 0)
+        return std::string("--labels major needs --major");
+
+    // The window's Print has none of the styling, and only paper has a sheet.
+    for (std::size_t i = 0; i < option_count; ++i) {
+        if (given[i] == 0)
+            continue;
+        const OptionSpec& spec = option_table[i];
+        if (spec.targets == Targets::screen_and_paper && options.target == Target::printer)
+            return name_of(spec) + " is not for the printer target, which draws exactly what Print sends";
+        if (spec.targets == Targets::paper && options.target != Target::paper)
+            return name_of(spec) + " is for the paper target only";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::string quoted_argument(const std::string& text)
+{
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return text;
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 bool is_binary(Format format) { return format == Format::png || format == Format::pdf; }
 
@@ -135,140 +378,127 @@ const char* name_of(Format format)
     return "trace";
 }
 
-std::variant<Parsed, std::string> parse_command_line(const QStringList& arguments)
+std::string usage_text()
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption step("step", "", "TEXT");
-    const QCommandLineOption radius("radius", "", "TEXT");
-    const QCommandLineOption target("target", "", "screen|paper|printer");
-    const QCommandLineOption format("format", "", "png|svg|pdf|trace");
-    const QCommandLineOption output("o", "", "FILE");
-    const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption version("version");
-    const QCommandLineOption projection("projection", "", "equal-angle|equal-area");
-    const QCommandLineOption major("major", "", "N");
-    const QCommandLineOption labels("labels", "", "all|major|none");
-    const QCommandLineOption ticks("ticks");
-    const QCommandLineOption line_width("line-width", "", "MM");
-    const QCommandLineOption major_width("major-width", "", "MM");
-    const QCommandLineOption paper("paper", "", "a4|letter|a3|legal|WxHmm");
-    const QCommandLineOption orientation("orientation", "", "landscape|portrait");
-    const QCommandLineOption place("place", "", "left|centre");
-    const QCommandLineOption caption("caption");
-    const QCommandLineOption allow_clip("allow-clip");
-    parser.addOptions({step, radius, target, format, output, help, version, projection, major, labels, ticks,
-                       line_width, major_width, paper, orientation, place, caption, allow_clip});
-    if (!parser.parse(arguments))
-        return parser.errorText().toStdString();
-    Parsed parsed;
-    if (parser.isSet(help)) {
-        parsed.request = Request::help;
-        return parsed;
-    }
-    if (parser.isSet(version)) {
-        parsed.request = Request::version;
-        return parsed;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return "unexpected argument \"" + parser.positionalArguments().front().toStdString() + "\"";
-
-    Options& options = parsed.options;
-    for (const auto* option : {&step, &radius, &target, &format, &output, &projection, &major, &labels, &line_width,
-                               &major_width, &paper, &orientation, &place})
-        if (parser.values(*option).size() > 1)
-            return "--" + option->names().front().toStdString() + " is given more than once";
-    if (parser.isSet(step))
-        options.step = parser.value(step).toStdString();
-    if (parser.isSet(radius))
-        options.radius = parser.value(radius).toStdString();
-    if (parser.isSet(target)) {
-        const auto named = target_named(parser.value(target));
-        if (!named)
-            return "--target takes screen, paper or printer, not \"" + parser.value(target).toStdString() + "\"";
-        options.target = *named;
-    }
-    options.output = parser.value(output);
-    if (parser.isSet(format)) {
-        const auto named = format_named(parser.value(format));
-        if (!named)
-            return "--format takes png, svg, pdf or trace, not \"" + parser.value(format).toStdString() + "\"";
-        options.format = *named;
-    } else if (const QString extension = QFileInfo(options.output).suffix(); !extension.isEmpty()) {
-        const auto by_extension = format_named(extension.toLower());
-        if (!by_extension)
-            return "cannot tell the format from \"." + extension.toStdString()
-                   + "\": name a file ending in .png, .svg, .pdf or .trace, or give --format png|svg|pdf|trace";
-        options.format = *by_extension;
-    }
-
-    if (parser.isSet(projection)) {
-        const QString name = parser.value(projection);
-        if (name != "equal-angle" && name != "equal-area")
-            return "--projection takes equal-angle or equal-area, not \"" + name.toStdString() + "\"";
-        options.projection = name == "equal-area" ? Projection::equal_area : Projection::equal_angle;
-    }
-    if (parser.isSet(major)) {
-        bool ok = false;
-        options.major = parser.value(major).toInt(&ok);
-        const std::int32_t pas = text_to_int(options.step);
-        if (!ok || options.major <= 0 || pas == 0 || options.major % pas != 0)
-            return "--major takes a whole number of degrees that is a multiple of the step, not \""
-                   + parser.value(major).toStdString() + "\"";
-    }
-    if (parser.isSet(labels)) {
-        const QString name = parser.value(labels);
-        if (name == "all") options.labels = Labels::all;
-        else if (name == "major") options.labels = Labels::major;
-        else if (name == "none") options.labels = Labels::none;
-        else return "--labels takes all, major or none, not \"" + name.toStdString() + "\"";
-        if (options.labels == Labels::major && options.major == 0)
-            return "--labels major needs --major";
-    }
-    options.ticks = parser.isSet(ticks);
-    for (auto [option, width] :
-         {std::pair{&line_width, &options.line_width_mm}, std::pair{&major_width, &options.major_width_mm}}) {
-        if (!parser.isSet(*option))
+    const std::string start = "usage: morvo-net";
+    constexpr std::size_t width = 110;
+    std::string usage = start, line = start;
+    for (const OptionSpec& spec : option_table) {
+        if (!spec.in_usage)
             continue;
-        *width = millimetres(parser.value(*option));
-        if (!*width)
-            return "--" + option->names().front().toStdString() + " takes a width in millimetres, not \""
-                   + parser.value(*option).toStdString() + "\"";
+        const std::string item = " [" + label_of(spec) + "]";
+        if (line.size() + item.size() > width) {
+            usage += '\n';
+            line = std::string(start.size(), ' ');
+            usage += line;
+        }
+        usage += item;
+        line += item;
     }
-    if (parser.isSet(paper)) {
-        const auto named = paper_named(parser.value(paper));
-        if (!named)
-            return "--paper takes a4, letter, a3, legal or a size such as 250x353mm, not \""
-                   + parser.value(paper).toStdString() + "\"";
-        options.paper = *named;
-    }
-    if (parser.isSet(orientation)) {
-        const QString name = parser.value(orientation);
-        if (name != "landscape" && name != "portrait")
-            return "--orientation takes landscape or portrait, not \"" + name.toStdString() + "\"";
-        options.portrait = name == "portrait";
-    }
-    if (parser.isSet(place)) {
-        const QString name = parser.value(place);
-        if (name != "left" && name != "centre")
-            return "--place takes left or centre, not \"" + name.toStdString() + "\"";
-        options.centred = name == "centre";
-    }
-    options.caption = parser.isSet(caption);
-    options.allow_clip = parser.isSet(allow_clip);
+    return usage + '\n';
+}
 
-    // The window's Print has none of the styling, and only paper has a sheet.
-    if (options.target == Target::printer) {
-        for (const auto* option : {&projection, &major, &labels, &ticks})
-            if (parser.isSet(*option))
-                return "--" + option->names().front().toStdString()
-                       + " is not for the printer target, which draws exactly what Print sends";
+std::string help_text()
+{
+    constexpr std::size_t help_column = 25;
+    std::string help = "Writes the stereographic net of Morvo as a file: the window's picture or the printed page.\n\n";
+    for (const OptionSpec& spec : option_table) {
+        if (spec.heading != nullptr)
+            help += spec.heading;
+        std::string line = "  " + label_of(spec);
+        std::string_view text = spec.help;
+        bool first = true;
+        while (!text.empty() || first) {
+            const auto end = text.find('\n');
+            const std::string_view part = text.substr(0, end);
+            if (first && line.size() + 2 > help_column) {
+                help += line + '\n';
+                line.clear();
+            }
+            line.resize(help_column, ' ');
+            help += line;
+            help += part;
+            help += '\n';
+            line.clear();
+            first = false;
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
     }
-    if (options.target != Target::paper) {
-        for (const auto* option : {&line_width, &major_width, &paper, &orientation, &place, &caption, &allow_clip})
-            if (parser.isSet(*option))
-                return "--" + option->names().front().toStdString() + " is for the paper target only";
+    return help
+           + "\n"
+             "Example: morvo-net --target paper --radius 10 --step 2 -o wulff.pdf\n"
+             "\n"
+             "Exit status: 0 when the net is drawn whole; 1 when its drawing stops on an error (what was\n"
+             "drawn is still written, the error goes to standard error) or the file cannot be written;\n"
+             "2 for options it cannot use. Ended by SIGINT, SIGTERM or SIGHUP, it removes the file it\n"
+             "was writing beside the output and dies of that signal, which the shell tells as 128 plus its\n"
+             "number (130, 143, 129); writing to a pipe whose reader has gone, it dies of SIGPIPE (141).\n";
+}
+
+std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv)
+{
+    // getopt's own codes for the long options: past every character.
+    constexpr int long_code = 256;
+    std::vector<option> long_options;
+    std::string short_options = "+:";  // in order, no permuting; ':' for a missing value
+    for (std::size_t i = 0; i < option_count; ++i) {
+        const OptionSpec& spec = option_table[i];
+        const int has_argument = spec.argument != nullptr ? required_argument : no_argument;
+        if (spec.name != nullptr)
+            long_options.push_back({spec.name, has_argument, nullptr, long_code + static_cast<int>(i)});
+        if (spec.short_name != 0)
+            short_options += std::string(1, spec.short_name) + (spec.argument != nullptr ? ":" : "");
     }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+    const auto index_of = [](int code) -> std::optional<std::size_t> {
+        if (code >= long_code && code < long_code + static_cast<int>(option_count))
+            return static_cast<std::size_t>(code - long_code);
+        for (std::size_t i = 0; i < option_count; ++i)
+            if (option_table[i].short_name != 0 && option_table[i].short_name == code)
+                return i;
+        return std::nullopt;
+    };
+
+    Parsed parsed;
+    std::vector<int> given(option_count, 0);
+    // A value that cannot be used is told once the whole line is read, so
+    // that --help and --version still answer.
+    std::optional<std::string> unusable_value;
+    opterr = 0;
+    optind = 0;  // from the start, whatever was parsed before
+    for (;;) {
+        const int code = getopt_long_only(argc, argv, short_options.c_str(), long_options.data(), nullptr);
+        if (code == -1)
+            break;
+        const char* written = argv[optind - 1];
+        if (code == ':') {
+            const auto index = index_of(optopt);
+            return (index ? name_of(option_table[*index]) : std::string(written)) + " needs a value";
+        }
+        if (code == '?') {
+            if (const auto index = index_of(optopt); index && optopt != 0)
+                return name_of(option_table[*index]) + " takes no value";
+            if (optopt != 0)
+                return std::string("unknown option -") + static_cast<char>(optopt);
+            return "unknown or ambiguous option \"" + std::string(written) + "\"";
+        }
+        const auto index = index_of(code);
+        if (!index)
+            return "unknown option \"" + std::string(written) + "\"";
+        const OptionSpec& spec = option_table[*index];
+        if (given[*index]++ > 0 && !spec.repeatable)
+            return name_of(spec) + " is given more than once";
+        if (auto reason = spec.take(parsed, optarg != nullptr && spec.argument != nullptr ? optarg : ""))
+            unusable_value = unusable_value.value_or(*reason);
+    }
+    if (parsed.request != Request::draw)
+        return parsed;
+    if (unusable_value)
+        return *unusable_value;
+    if (optind < argc)
+        return "unexpected argument \"" + std::string(argv[optind]) + "\"";
+    if (auto reason = check_together(parsed, given))
+        return *reason;
     return parsed;
 }
 

@@ -4,9 +4,6 @@
 
 #include "net.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +26,7 @@ struct Options {
     std::string radius = "8";
     Target target = Target::screen;
     Format format = Format::trace;
-    QString output;  // empty or "-": standard output
+    std::string output;  // empty or "-": standard output
 
     // How the net is drawn (screen and paper).
     Projection projection = Projection::equal_angle;
@@ -53,16 +50,21 @@ enum class Request { draw, help, version };
 struct Parsed {
     Request request = Request::draw;
     Options options;
+    bool format_given = false;  // else the format comes from the file's extension
 };
 
 // The parsed command line (the program's name first), or the reason it
-// cannot be used.
-std::variant<Parsed, std::string> parse_command_line(const QStringList& arguments);
+// cannot be used. Options take effect in the order they are given.
+std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv);
 
 bool is_binary(Format format);
 const char* name_of(Format format);
 
-extern const char* const usage_text;
-extern const char* const help_text;
+std::string usage_text();
+std::string help_text();
+
+// The text as a shell would take it back: as it is when it holds only
+// plain characters, else in single quotes.
+std::string quoted_argument(const std::string& text);
 
 }  // namespace morvo

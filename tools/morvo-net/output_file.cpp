@@ -1,9 +1,16 @@
 #include "output_file.h"
 
+#include "interrupt_cleanup.h"
+
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -16,12 +23,26 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
-// Paths that name a descriptor this process already has open: what they
-// lead to is written in place, like the shell's redirection.
-bool names_open_descriptor(const std::string& path)
+// The descriptor a path names when it names one this process has open
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): what it leads to
+// is written through that descriptor, as the shell's redirection set it up.
+std::optional<int> named_descriptor(const std::string& path)
 {
-    return path == "/dev/stdout" || path == "/dev/stderr" || path.rfind("/dev/fd/", 0) == 0
-           || path.rfind("/proc/self/fd/", 0) == 0;
+    if (path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.rfind(folder, 0) != 0 || path.size() == folder.size())
+            continue;
+        const char* first = path.c_str() + folder.size();
+        const char* last = path.c_str() + path.size();
+        int fd = -1;
+        const auto [end, error] = std::from_chars(first, last, fd);
+        if (error == std::errc{} && end == last)
+            return fd;
+    }
+    return std::nullopt;
 }
 
 std::string folder_of(const std::string& path)
@@ -39,6 +60,24 @@ std::string resolved(const std::string& path)
     char buffer[PATH_MAX];
     if (::realpath(path.c_str(), buffer) != nullptr)
         return buffer;
+    return path;
+}
+
+// Where a path that leads to no file would be created: through a dangling
+// symbolic link, the file it points to, as the shell's redirection creates it.
+std::string creation_target(std::string path)
+{
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer)
+            return path;
+        const std::string link(buffer, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : folder_of(path) + '/' + link;
+    }
     return path;
 }
 
@@ -71,6 +110,14 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == 
         fd_ = STDOUT_FILENO;
         return;
     }
+    if (const auto descriptor = named_descriptor(path)) {
+        // Never reopened: the descriptor keeps its offset and its append mode.
+        fd_ = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0)
+            fail("cannot write", errno);
+        owns_fd_ = true;
+        return;
+    }
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
@@ -78,8 +125,8 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == 
     if (exists && S_ISDIR(existing.st_mode))
         fail("cannot write", EISDIR);
 
-    if (exists && (!S_ISREG(existing.st_mode) || names_open_descriptor(path))) {
-        // A device, a pipe, a socket or an open descriptor: written in place.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device, a pipe or a socket: written in place.
         if (S_ISSOCK(existing.st_mode))
             fd_ = connect_socket(path);
         else
@@ -87,24 +134,37 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == 
         if (fd_ < 0)
             fail("cannot write", errno);
         owns_fd_ = true;
-        truncate_before_writing_ = S_ISREG(existing.st_mode);
         return;
     }
+    // A file the user may not write is refused, as the shell refuses it,
+    // though its folder would let it be replaced.
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        fail("cannot write", errno);
 
     // A regular file, new or old: written beside it under another name and
     // renamed over it once whole.
-    target_ = exists ? resolved(path) : path;
+    target_ = exists ? resolved(path) : creation_target(path);
     std::string pattern = folder_of(target_) + "/.morvo-net-XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    {
+        const SignalsHeld held;
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ >= 0) {
+            owns_fd_ = true;
+            temporary_ = pattern;
+            remove_on_interrupt(pattern);
+        }
+    }
     if (fd_ >= 0) {
-        owns_fd_ = true;
-        temporary_ = pattern;
         const mode_t mode = exists ? existing.st_mode & 07777 : [] {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             return static_cast<mode_t>(0666 & ~mask);
         }();
-        ::fchmod(fd_, mode);
+        if (::fchmod(fd_, mode) != 0) {
+            const int error = errno;
+            discard_temporary();
+            fail("cannot write", error);
+        }
         return;
     }
     const int error = errno;
@@ -121,12 +181,19 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == 
     fail("cannot write", error);
 }
 
-OutputFile::~OutputFile()
+OutputFile::~OutputFile() { discard_temporary(); }
+
+void OutputFile::discard_temporary()
 {
-    if (temporary_)
+    if (temporary_) {
+        const SignalsHeld held;
         ::unlink(temporary_->c_str());
+        keep_on_interrupt();
+        temporary_.reset();
+    }
     if (owns_fd_ && fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
 }
 
 bool OutputFile::is_terminal() const { return ::isatty(fd_) == 1; }
@@ -149,6 +216,8 @@ void OutputFile::write_all(const char* data, std::size_t size)
                 continue;
             fail("cannot write", errno);
         }
+        if (written == 0)
+            fail("cannot write", EIO);
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -159,8 +228,10 @@ void OutputFile::write_all(const char* data, std::size_t size)
         fd_ = -1;
         if (::close(fd) != 0)
             fail("cannot write", errno);
+        const SignalsHeld held;
         if (::rename(temporary_->c_str(), target_.c_str()) != 0)
             fail("cannot write", errno);
+        keep_on_interrupt();
         temporary_.reset();
         return;
     }

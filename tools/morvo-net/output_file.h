@@ -1,12 +1,15 @@
 #pragma once
 
-// Where morvo-net writes: standard output, a regular file (replaced whole,
-// or not at all), or anything else that can be opened (a device, a pipe, a
-// socket), written in place and never replaced.
+// Where morvo-net writes: standard output or a descriptor named as a file
+// (/dev/fd/N), written through as the shell set it up; a regular file
+// (replaced whole, or not at all); or anything else that can be opened (a
+// device, a pipe, a socket), written in place and never replaced.
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace morvo {
 
@@ -31,6 +34,8 @@ public:
 
 private:
     void fail(const std::string& action, int error) const;
+    // Removes the temporary file, if any, and closes what was opened.
+    void discard_temporary();
 
     std::string name_;
     int fd_ = -1;

@@ -90,7 +90,7 @@ std::optional<std::string> misfit(const Options& options, const Sheet& sheet)
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
-    if (!(radius > 0) || net_fits(options, sheet, radius))
+    if (net_fits(options, sheet, radius))
         return std::nullopt;
     const std::string paper = options.paper.name + (options.portrait ? " portrait" : " landscape");
     const std::string place = options.centred ? "centred" : "placed left";

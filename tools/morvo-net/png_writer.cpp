@@ -1,7 +1,12 @@
 #include "png_writer.h"
 
+#include "render_error.h"
+
 #include <QBuffer>
 #include <QImageWriter>
+#include <QString>
+
+#include <string>
 
 namespace morvo {
 namespace {
@@ -26,14 +31,20 @@ bool has_colour(const QImage& image)
 
 QByteArray png_bytes(const QImage& image)
 {
+    if (image.isNull())
+        throw RenderError("no picture to encode");
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const QImage written = has_colour(rgb) ? rgb : rgb.convertToFormat(QImage::Format_Grayscale8);
+    if (rgb.isNull() || written.isNull())
+        throw RenderError("not enough memory to convert the picture for PNG");
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    if (!buffer.open(QIODevice::WriteOnly))
+        throw RenderError("cannot encode PNG: " + buffer.errorString().toStdString());
     QImageWriter writer(&buffer, "png");
     writer.setQuality(png_quality);
-    writer.write(written);
+    if (!writer.write(written))
+        throw RenderError("cannot encode PNG: " + writer.errorString().toStdString());
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "png_writer.h"
 #include "qt_canvas.h"
 #include "recording_canvas.h"
+#include "render_error.h"
 #include "runtime_error.h"
 #include "qt_fonts.h"
 #include "svg_canvas.h"
@@ -16,6 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -24,6 +29,9 @@ constexpr double mm_per_inch = 25.4;
 
 // The PNG of the paper and printer targets is rendered at this resolution.
 constexpr int png_page_dots_per_inch = 300;
+// What a PNG's picture may take in memory, 32 bits a pixel: a sheet of
+// 1.38 m square at 300 dots per inch.
+constexpr double largest_picture_bytes = 1 << 30;
 
 // Draws the chosen net on the canvas; returns the runtime's message when
 // the drawing stops on an error, with what was drawn kept.
@@ -62,7 +70,13 @@ Output render_png(const Options& options, const Sheet& sheet)
     const double units_per_inch = sheet.rendering.units_per_inch;
     const double dots_per_inch = sheet.is_picture() ? units_per_inch : png_page_dots_per_inch;
     const auto dots = [&](double mm) { return static_cast<int>(std::lround(mm / mm_per_inch * dots_per_inch)); };
-    QImage image(dots(sheet.page.width), dots(sheet.page.height), QImage::Format_RGB32);
+    const int width = dots(sheet.page.width), height = dots(sheet.page.height);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (static_cast<double>(width) * height * 4 > largest_picture_bytes)
+        throw RenderError("a PNG of " + size + " is larger than the 1 GiB picture morvo-net makes");
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw RenderError("not enough memory for a picture of " + size);
     image.fill(Qt::white);
     image.setDotsPerMeterX(static_cast<int>(std::lround(dots_per_inch / (mm_per_inch / 1000))));
     image.setDotsPerMeterY(image.dotsPerMeterX());
@@ -98,6 +112,18 @@ Output render_svg(const Options& options, const Sheet& sheet)
     return out;
 }
 
+// The PDF document once its page is ended: the page's own error, should
+// ending it fail, is what keeps the file from being made.
+template <typename Finish>
+QByteArray finished(Finish&& finish)
+{
+    try {
+        return std::forward<Finish>(finish)();
+    } catch (const RuntimeError& e) {
+        throw RenderError(e.what());
+    }
+}
+
 Output render_pdf(const Options& options, Sheet& sheet)
 {
     Output out;
@@ -109,12 +135,12 @@ Output render_pdf(const Options& options, Sheet& sheet)
         printer.font = sheet.rendering.font;
         const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
         out.error = draw(job->canvas(), options, sheet, sheet.rendering);
-        out.bytes = job->keep_document();
+        out.bytes = finished([&] { return job->keep_document(); });
         return out;
     }
     PdfPage page(sheet.page, sheet.rendering.units_per_inch, title);
     out.error = draw(page.canvas(), options, sheet, sheet.rendering);
-    out.bytes = page.finish();
+    out.bytes = finished([&] { return page.finish(); });
     return out;
 }
 
@@ -204,6 +230,23 @@ std::string title_for(const Options& options)
     } catch (const RuntimeError&) {
     }
     return title + ", radius " + radius + " cm";
+}
+
+std::string option_that_stopped(const Options& options, const Sheet& sheet)
+{
+    if (options.target != Target::screen) {
+        Options default_step = options;
+        default_step.step = Options{}.step;
+        default_step.major = 0;
+        if (default_step.labels == Labels::major)
+            default_step.labels = Labels::all;
+        Rendering rendering = sheet.rendering;
+        rendering.picture.reset();
+        RecordingCanvas canvas;
+        if (!draw(canvas, default_step, sheet, rendering).empty())
+            return "--radius " + quoted_argument(options.radius);
+    }
+    return "--step " + quoted_argument(options.step);
 }
 
 Output render(const Options& options, Sheet& sheet)

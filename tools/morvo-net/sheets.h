@@ -50,4 +50,9 @@ struct Output {
 
 Output render(const Options& options, Sheet& sheet);
 
+// The option whose text stopped the drawing on an error, as given: the
+// radius when the net of the default step stops on it too, else the step
+// ("--step 0", "--radius 1e39").
+std::string option_that_stopped(const Options& options, const Sheet& sheet);
+
 }  // namespace morvo

@@ -6,24 +6,43 @@
 
 #include <QFontInfo>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace morvo {
 namespace {
 
-std::string hex(Colour colour)
-{
-    const Colour c = resolve_colour(colour);
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", red_of(c), green_of(c), blue_of(c));
-    return text;
-}
-
+// Numbers in the C locale's form whatever the process's locale: reals as
+// printf's "%.10g" writes them there, whole numbers in full.
 std::string number(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 10);
+    return error == std::errc{} ? std::string(text, end) : "0";
+}
+
+std::string number(int value)
+{
+    char text[16];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    return error == std::errc{} ? std::string(text, end) : "0";
+}
+
+std::string hex(Colour colour)
+{
+    constexpr const char* digits = "0123456789abcdef";
+    const Colour c = resolve_colour(colour);
+    std::string text = "#";
+    for (const std::uint8_t channel : {red_of(c), green_of(c), blue_of(c)}) {
+        text += digits[channel >> 4];
+        text += digits[channel & 0xf];
+    }
     return text;
 }
 
@@ -58,7 +77,7 @@ std::string SvgCanvas::stroke() const
 {
     if (pen.style == PenStyle::clear)
         return " stroke=\"none\"";
-    return " stroke=\"" + hex(pen.colour) + "\" stroke-width=\"" + std::to_string(std::max(pen.width, 1)) + "\"";
+    return " stroke=\"" + hex(pen.colour) + "\" stroke-width=\"" + number(std::max(pen.width, 1)) + "\"";
 }
 
 std::string SvgCanvas::on_device_units() const
@@ -70,13 +89,16 @@ std::string SvgCanvas::on_device_units() const
 
 void SvgCanvas::flush()
 {
-    if (pending_points_.empty())
+    if (run_.empty())
         return;
+    std::string points;
+    for (const Point& p : run_.points())
+        points += (points.empty() ? "" : " ") + number(p.x) + ',' + number(p.y);
     const Pen drawing_pen = pen;
-    pen = pending_pen_;
-    body_ += "<polyline" + on_device_units() + " fill=\"none\"" + stroke() + " points=\"" + pending_points_ + "\"/>\n";
+    pen = run_.pen();
+    body_ += "<polyline" + on_device_units() + " fill=\"none\"" + stroke() + " points=\"" + points + "\"/>\n";
     pen = drawing_pen;
-    pending_points_.clear();
+    run_.clear();
 }
 
 void SvgCanvas::move_to(int x, int y)
@@ -87,22 +109,18 @@ void SvgCanvas::move_to(int x, int y)
 
 void SvgCanvas::line_to(int x, int y)
 {
-    if (!pending_points_.empty() && !(pen == pending_pen_))
+    if (run_.breaks_at(pen, position()))
         flush();
-    if (pending_points_.empty()) {
-        pending_pen_ = pen;
-        pending_points_ = std::to_string(position().x) + ',' + std::to_string(position().y);
-    }
-    pending_points_ += ' ' + std::to_string(x) + ',' + std::to_string(y);
+    run_.add(pen, position(), {x, y});
     set_position({x, y});
 }
 
 void SvgCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();
-    body_ += "<rect" + on_device_units() + " x=\"" + std::to_string(std::min(x1, x2)) + "\" y=\"" + std::to_string(std::min(y1, y2))
-             + "\" width=\"" + std::to_string(std::max(std::abs(x2 - x1) - 1, 0)) + "\" height=\""
-             + std::to_string(std::max(std::abs(y2 - y1) - 1, 0)) + "\" fill=\""
+    body_ += "<rect" + on_device_units() + " x=\"" + number(std::min(x1, x2)) + "\" y=\"" + number(std::min(y1, y2))
+             + "\" width=\"" + number(std::max(std::abs(x2 - x1) - 1, 0)) + "\" height=\""
+             + number(std::max(std::abs(y2 - y1) - 1, 0)) + "\" fill=\""
              + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
 }
 
@@ -121,8 +139,8 @@ void SvgCanvas::fill_rect(int x1, int y1, int x2, int y2)
     flush();
     if (!brush.solid)
         return;
-    body_ += "<rect x=\"" + std::to_string(std::min(x1, x2)) + "\" y=\"" + std::to_string(std::min(y1, y2))
-             + "\" width=\"" + std::to_string(std::abs(x2 - x1)) + "\" height=\"" + std::to_string(std::abs(y2 - y1))
+    body_ += "<rect x=\"" + number(std::min(x1, x2)) + "\" y=\"" + number(std::min(y1, y2))
+             + "\" width=\"" + number(std::abs(x2 - x1)) + "\" height=\"" + number(std::abs(y2 - y1))
              + "\" fill=\"" + hex(brush.colour) + "\" stroke=\"none\"/>\n";
 }
 
@@ -137,12 +155,12 @@ void SvgCanvas::text_out(int x, int y, const std::string& text)
     }
     const int width = metrics_->horizontalAdvance(QString::fromStdString(text));
     if (brush.solid)
-        body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\""
-                 + std::to_string(width) + "\" height=\"" + std::to_string(metrics_->height()) + "\" fill=\""
+        body_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\""
+                 + number(width) + "\" height=\"" + number(metrics_->height()) + "\" fill=\""
                  + hex(brush.colour) + "\"/>\n";
     const std::string family = QFontInfo(qfont_).family().toStdString();
-    body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + metrics_->ascent())
-             + "\" font-family=\"" + escaped(family) + ", " + generic_family(font.name) + "\" font-size=\"" + std::to_string(pixels) + "\" fill=\""
+    body_ += "<text x=\"" + number(x) + "\" y=\"" + number(y + metrics_->ascent())
+             + "\" font-family=\"" + escaped(family) + ", " + generic_family(font.name) + "\" font-size=\"" + number(pixels) + "\" fill=\""
              + hex(font.colour) + "\">" + escaped(text) + "</text>\n";
     set_position({x + width, y});
 }

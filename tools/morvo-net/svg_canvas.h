@@ -1,12 +1,14 @@
 #pragma once
 
 #include "canvas.h"
+#include "line_run.h"
 
 #include <QFont>
 #include <QFontMetrics>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvo {
 
@@ -47,8 +49,7 @@ private:
 
     double dots_per_inch_;
     std::string body_;
-    std::string pending_points_;
-    Pen pending_pen_;
+    LineRun run_;
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;
 };
