@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 struct SeenBox {

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace morvo;

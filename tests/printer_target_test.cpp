@@ -4,6 +4,10 @@
 #include "print_fixture.h"
 
 #include <QTemporaryDir>
+#include <cmath>
+#include <exception>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {

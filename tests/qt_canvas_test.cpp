@@ -11,8 +11,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 using namespace morvo;

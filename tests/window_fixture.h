@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // A fresh main window, shown and active, for each test.
 class WindowTest : public testing::Test {

@@ -1,5 +1,7 @@
 #include "renderings.h"
 
+#include <string>
+
 namespace morvo {
 
 Rendering screen_rendering()

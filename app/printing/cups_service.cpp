@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <langinfo.h>
+#include <sys/socket.h>
 #include <optional>
 #include <thread>
 

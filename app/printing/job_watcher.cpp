@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <exception>
+#include <stop_token>
+
 namespace morvo {
 
 JobWatcher& JobWatcher::instance()

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 namespace morvo {
 
 struct PrintJob::Document {

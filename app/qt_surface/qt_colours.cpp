@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <cstdint>
+
 namespace morvo {
 namespace {
 

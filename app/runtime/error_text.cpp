@@ -1,6 +1,7 @@
 #include "error_text.h"
 
 #include <cctype>
+#include <cstddef>
 
 namespace morvo {
 

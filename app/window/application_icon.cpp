@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QString>
 
+#include <initializer_list>
+
 namespace morvo {
 
 void set_application_icon()

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <string>
+
 namespace morvo {
 
 void show_error_box(std::string_view message)

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <limits>
+#include <utility>
 
 namespace morvo {
 

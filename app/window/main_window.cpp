@@ -17,6 +17,11 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace morvo {
 
 MainWindow* fmorvo = nullptr;
