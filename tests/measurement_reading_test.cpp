@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -96,6 +100,35 @@ TEST(InlineReading, OnePlaneOrLine)
     EXPECT_EQ(plane_from_text(" 120 / 45 ", "--plane", {}), (Plane{120, 45}));
     EXPECT_EQ(plane_from_text("N30E/45NW", "--plane", {.strike = true}), (Plane{300, 45}));
     EXPECT_EQ(line_from_text("30/-20", "--line"), (Line{210, 20}));
+}
+
+TEST(MeasurementReading, ReadsThePointWhateverTheLocale)
+{
+    const char* locale_dir = std::getenv("MORVO_LOCALE_DIR");
+    if (locale_dir == nullptr || *locale_dir == '\0')
+        GTEST_SKIP() << "MORVO_LOCALE_DIR is not set: run the tests through scripts/test for a locale with a decimal comma";
+    const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const char* previous_path = std::getenv("LOCPATH");
+    const std::optional<std::string> saved_path = previous_path ? std::optional<std::string>(previous_path) : std::nullopt;
+    setenv("LOCPATH", locale_dir, 1);
+    const bool decimal_comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && *std::localeconv()->decimal_point == ',';
+    std::vector<Plane> planes;
+    Line line{};
+    if (decimal_comma) {
+        const std::locale saved_global = std::locale::global(std::locale(std::locale::classic(), "de_DE.UTF-8", std::locale::numeric));
+        planes = planes_of("dd;dip\n120.5;45.25\n");
+        line = line_from_text("30.5/-20.75", "--line");
+        std::locale::global(saved_global);
+    }
+    std::setlocale(LC_NUMERIC, saved_numeric.c_str());
+    if (saved_path)
+        setenv("LOCPATH", saved_path->c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+
+    ASSERT_TRUE(decimal_comma) << "no locale with a decimal comma in " << locale_dir;
+    EXPECT_EQ(planes, (std::vector<Plane>{{120.5, 45.25}}));
+    EXPECT_EQ(line, (Line{210.5, 20.75}));
 }
 
 TEST(RowReading, LongLinesAcrossTheReadBuffer)
