@@ -18,6 +18,7 @@ MORVO_TEST_PACKAGES=(
   cups cups-bsd cups-ipp-utils dbus-daemon
   xvfb xauth
   poppler-utils
+  python3-numpy
   locales
   desktop-file-utils appstream man-db lintian dpkg-dev
 )

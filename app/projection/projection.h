@@ -39,6 +39,44 @@ inline PlanePoint project(Projection kind, double x, double y, double z, double 
     return kind == Projection::equal_area ? equal_area_projection(x, y, z, r) : projection(x, y, z, r);
 }
 
+struct SpherePoint {
+    double x;
+    double y;
+    double z;
+};
+
+// The inverses, from a plane point (u, v) back to the sphere of radius r:
+// the outer circle goes to z = 0, points beyond it to the upper hemisphere.
+// Stereographic: with s = (u^2 + v^2) / r^2, the point is
+// (2u, 2v, r (1 - s)) / (1 + s); every plane point has one.
+inline SpherePoint inverse_projection(double u, double v, double r)
+{
+    const double a = real_div(u, r);
+    const double b = real_div(v, r);
+    const double s = checked_real(a * a + b * b);
+    const double k = 2.0 / (1.0 + s);
+    return {checked_real(u * k), checked_real(v * k), checked_real(r * ((1.0 - s) / (1.0 + s)))};
+}
+
+// Equal-area: u^2 + v^2 = r (r - z), so z = r (1 - s) and the horizontal
+// part is (u, v) sqrt(2 - s). The plane points beyond sqrt(2) r, where
+// s > 2, have no sphere point: an invalid operation.
+inline SpherePoint inverse_equal_area_projection(double u, double v, double r)
+{
+    const double a = real_div(u, r);
+    const double b = real_div(v, r);
+    const double s = checked_real(a * a + b * b);
+    if (s > 2.0)
+        throw_invalid_operation();
+    const double k = std::sqrt(2.0 - s);
+    return {checked_real(u * k), checked_real(v * k), checked_real(r * (1.0 - s))};
+}
+
+inline SpherePoint unproject(Projection kind, double u, double v, double r)
+{
+    return kind == Projection::equal_area ? inverse_equal_area_projection(u, v, r) : inverse_projection(u, v, r);
+}
+
 // The net's plane as a rendering lays it out: the device position of its
 // centre, its radius R in the rendering's unit, device units per unit of R.
 struct NetPlane {

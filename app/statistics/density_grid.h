@@ -1,0 +1,74 @@
+#pragma once
+
+// The density of axial directions on the sphere, counted in a cone around
+// each node of a grid that is regular on the net's plane.
+//
+// The plane's coordinates here are the projection's, over the net's
+// radius: the outer (primitive) circle has radius 1, u grows to the east
+// and v to the south, as device y grows down the page. The grid's N x N
+// nodes cover the circle's square [-1, 1] x [-1, 1]; node (column i, row
+// j) lies at (-1 + 2i / (N - 1), -1 + 2j / (N - 1)), row 0 at the north.
+// Nodes beyond the circle look at the upper hemisphere, which for axes is
+// the lower one across the centre: the density runs on smoothly over the
+// rim, and contours there meet the circle where they should.
+
+#include "geometry.h"
+#include "projection.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace morvo {
+
+enum class DensityMethod {
+    // A cone of 1 % of the hemisphere (1 - cos phi = 0.01); % per 1 % area.
+    schmidt,
+    // Kamb (1959): the cone whose expected count for a uniform distribution
+    // is three standard deviations; multiples of sigma.
+    kamb,
+};
+
+// The counting cone for n data and how a count becomes a density.
+struct CountingCone {
+    double cos_angle;
+    double density_per_count;
+};
+
+// Throws StatisticsError when n is 0.
+CountingCone counting_cone(DensityMethod method, std::int64_t n);
+
+inline constexpr int smallest_grid = 2;
+inline constexpr int largest_grid = 1001;
+
+// The plane coordinate of column or row `index` of a grid of `size` nodes.
+double grid_coordinate(int index, int size);
+
+// Whether node (column, row) lies on or within the primitive circle
+// (decided exactly, in whole numbers).
+bool grid_node_inside(int column, int row, int size);
+
+// The unit vector at a plane point (u, v) of the given projection.
+Direction plane_direction(Projection projection, double u, double v);
+
+struct DensityGrid {
+    int size;
+    Projection projection;
+    DensityMethod method;
+    std::int64_t data_count;
+    CountingCone cone;
+    // size * size values, row by row from the north, west to east.
+    std::vector<std::int64_t> counts;
+    std::vector<double> density;
+
+    double at(int column, int row) const { return density[static_cast<std::size_t>(row) * size + column]; }
+    Direction node_direction(int column, int row) const;
+};
+
+// The density of the data (unit vectors) on a size x size grid.
+// Throws StatisticsError for no data or a size outside
+// [smallest_grid, largest_grid].
+DensityGrid density_grid(std::span<const Direction> data, DensityMethod method, Projection projection,
+                         int size = 101);
+
+}  // namespace morvo

@@ -1,0 +1,72 @@
+#pragma once
+
+// The statistics of one data set of planes (by their poles) or of lines:
+// the orientation tensor T = (1/n) sum v v^T, its eigenvalues
+// S1 >= S2 >= S3 and eigenvectors, Woodcock's K = ln(S1/S2) / ln(S2/S3) and
+// C = ln(S1/S3); for lines Fisher's mean direction, R, kappa and alpha95;
+// for planes the pi-girdle and its pole, the fold axis. A figure that the
+// data leave undefined has no value and says why.
+
+#include "geometry.h"
+#include "measurement.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace morvo {
+
+enum class MeasurementKind { planes, lines };
+
+template <typename T>
+struct Figure {
+    std::optional<T> value;
+    // Why there is no value; empty when there is one.
+    std::string_view undefined_because;
+};
+
+// Fisher's figures of a set of lines.
+struct FisherFigures {
+    // The resultant of the lower-hemisphere unit vectors.
+    Figure<Line> mean;
+    double resultant_length;       // R = |sum v|
+    double mean_resultant_length;  // R / n (0 for no data)
+    Figure<double> kappa;          // (n - 1) / (n - R)
+    Figure<double> alpha95;        // degrees
+};
+
+// The pi-girdle of a set of planes: the great circle whose pole is the S3
+// eigenvector, and that pole as the fold axis.
+struct GirdleFigures {
+    Figure<Line> fold_axis;
+    Figure<Plane> girdle;
+};
+
+struct OrientationStatistics {
+    std::string name;
+    MeasurementKind kind;
+    std::int64_t n;
+    Figure<std::array<double, 3>> eigenvalues;
+    // Of S1, S2, S3; an eigenvector is undefined where its eigenvalue
+    // equals another.
+    std::array<Figure<Line>, 3> eigenvectors;
+    Figure<double> woodcock_k;
+    Figure<double> woodcock_c;
+    std::optional<FisherFigures> fisher;  // lines only
+    std::optional<GirdleFigures> girdle;  // planes only
+};
+
+// Eigenvalues closer than this (their sum being 1) count as equal, and one
+// below it as 0; a resultant this close to n, relative to n, as n.
+inline constexpr double statistics_tolerance = 1e-9;
+
+// The directions are unit vectors: the lines' own or the planes' poles.
+OrientationStatistics orientation_statistics(std::string name, MeasurementKind kind,
+                                             std::span<const Direction> directions);
+OrientationStatistics orientation_statistics(std::string name, std::span<const Plane> planes);
+OrientationStatistics orientation_statistics(std::string name, std::span<const Line> lines);
+
+}  // namespace morvo
