@@ -6,6 +6,7 @@
 #include "print_fixture.h"
 
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -4,15 +4,19 @@
 // scheduler), whose default queue keeps each job's document as a PDF.
 
 #include "error_boxes.h"
+#include "job_watcher.h"
 #include "window_fixture.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTransform>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QAbstractEventDispatcher>
 #include <QFileSystemWatcher>
 #include <gtest/gtest.h>
@@ -58,6 +62,15 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(cups_dir().isEmpty()) << "MORVO_CUPS_DIR is not set: run the tests through scripts/test";
+        // The system's paper is A4 here, whatever the machine's is; every
+        // user may read it.
+        ASSERT_TRUE(QFile::setPermissions(paper_dir.path(), QFile::Permissions(0x7755)));
+        QFile papersize(paper_dir.filePath("papersize"));
+        ASSERT_TRUE(papersize.open(QIODevice::WriteOnly) && papersize.write("a4\n") == 3);
+        papersize.close();
+        ASSERT_TRUE(papersize.setPermissions(QFile::Permissions(0x6444)));
+        qputenv("PAPERCONF", QFile::encodeName(papersize.fileName()));
+        qunsetenv("PAPERSIZE");
         scheduler("start");
         clear_capture();
         WindowTest::SetUp();
@@ -181,6 +194,23 @@ protected:
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(action), Qt::QueuedConnection);
     }
 
+    // Waits until every job watch of the program has ended and its thread
+    // has been joined, as the watcher tells; false when that does not come.
+    static bool wait_for_idle_watcher()
+    {
+        morvo::JobWatcher& watcher = morvo::JobWatcher::instance();
+        QEventLoop loop;
+        watcher.on_watch_ended = [&] {
+            if (watcher.live_watches() == 0)
+                loop.quit();
+        };
+        // A bound for a test gone wrong, not a wait.
+        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+        const bool idle = watcher.live_watches() == 0 || loop.exec() == 0;
+        watcher.on_watch_ended = nullptr;
+        return idle;
+    }
+
     void expect_print_works()
     {
         const qsizetype before = captured().size();
@@ -192,6 +222,7 @@ protected:
     }
 
     QTemporaryDir scratch;
+    QTemporaryDir paper_dir;
 
 private:
     std::unique_ptr<QFileSystemWatcher> watch_;

@@ -5,11 +5,17 @@
 #include "morvo_net_run.h"
 #include "print_fixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSizeF>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <algorithm>
-
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 using namespace morvo;
 
@@ -128,10 +134,69 @@ INSTANTIATE_TEST_SUITE_P(
                     QueueKind{"morvo-clockwise", "capture-clockwise", {210, 297}, driver_a4, true, nullptr},
                     QueueKind{"morvo-letter", "capture-letter", {210, 297}, driver_a4, false, "A4"},
                     QueueKind{"morvo-raw", "capture-raw", {210, 297}, {0, 0, 0, 0}, false, nullptr},
-                    QueueKind{"morvo-everywhere", "everywhere/spool", {215.9, 279.4}, {5, 12, 5, 3}, false, nullptr}),
+                    QueueKind{"morvo-everywhere", "everywhere/spool", {215.9, 279.4}, {5, 12, 5, 3}, false, nullptr},
+                    // Its printer prefers reverse landscape, which only the
+                    // printer itself tells.
+                    QueueKind{"morvo-everywhere-reverse", "everywhere-reverse/spool", {215.9, 279.4}, {5, 12, 5, 3},
+                              true, nullptr}),
     [](const testing::TestParamInfo<QueueKind>& info) {
         return QString(info.param.queue).replace('-', '_').toStdString();
     });
+
+// The system's paper, for a queue that states none of its own (a raw one),
+// as libpaper reads it: PAPERSIZE, else the file PAPERCONF names; else the
+// locale's.
+struct SystemPaper {
+    const char* source;     // what gives the paper
+    const char* papersize;  // PAPERSIZE, if set
+    const char* paperconf;  // what the file PAPERCONF names holds, if it exists
+    QSizeF sheet_pt;        // the portrait sheet that comes out
+};
+
+void PrintTo(const SystemPaper& paper, std::ostream* os) { *os << paper.source; }
+
+constexpr QSizeF a4_pt(595.28, 841.89), letter_pt(612, 792), legal_pt(612, 1008), a3_pt(841.89, 1190.55);
+
+class SystemPapers : public Printing, public testing::WithParamInterface<SystemPaper> {};
+
+TEST_P(SystemPapers, AreReadAsLibpaperWritesThem)
+{
+    const SystemPaper& paper = GetParam();
+    scheduler("queues");
+    run("lpadmin", {"-d", "morvo-raw"});
+    const QString conf = scratch.filePath("papersize");
+    if (paper.paperconf != nullptr) {
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(paper.paperconf), qstrlen(paper.paperconf));
+    }
+    // Never the machine's /etc/papersize: PAPERCONF names a file of the
+    // test's own, or none.
+    const QStringList environment{"env", "-u", "PAPERSIZE", "LC_ALL=C", "PAPERCONF=" + conf,
+                                  paper.papersize != nullptr ? QString("PAPERSIZE=") + paper.papersize : "LC_ALL=C"};
+    const QString pdf = scratch.filePath("preview.pdf");
+    const ToolRun tool = morvo_net({"--target", "printer", "-o", pdf}, environment);
+    ASSERT_EQ(tool.status, 0) << tool.err.toStdString();
+
+    const QRegularExpressionMatch size =
+        QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(output_of("pdfinfo", {pdf}));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), paper.sheet_pt.width(), 1) << paper.source;
+    EXPECT_NEAR(size.captured(2).toDouble(), paper.sheet_pt.height(), 1) << paper.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SystemPapers,
+    testing::Values(SystemPaper{"papersize_letter", "letter", nullptr, letter_pt},
+                    SystemPaper{"papersize_in_capitals", "LEGAL", nullptr, legal_pt},
+                    SystemPaper{"papersize_before_paperconf", "a3", "legal\n", a3_pt},
+                    SystemPaper{"paperconf_legal", nullptr, "legal\n", legal_pt},
+                    SystemPaper{"paperconf_after_comments", nullptr, "# the office's paper\n\n  Letter\n", letter_pt},
+                    SystemPaper{"paperconf_pwg_name", nullptr, "na_legal_8.5x14in\n", legal_pt},
+                    SystemPaper{"paperconf_a3", nullptr, "a3\n", a3_pt},
+                    SystemPaper{"unknown_name_gives_the_locales", "no-such-paper", nullptr, a4_pt},
+                    SystemPaper{"none_gives_the_locales", nullptr, nullptr, a4_pt}),
+    [](const testing::TestParamInfo<SystemPaper>& info) { return std::string(info.param.source); });
 
 // The user's saved paper, read by a client that runs as an ordinary user
 // with its own home: the Letter queue lays the page out on A4.

@@ -1,6 +1,7 @@
 // Printing through a private CUPS scheduler (tests/cups/scheduler, started by
 // scripts/test): its default queue keeps each job's document as a PDF.
 #include "error_boxes.h"
+#include "job_watcher.h"
 #include "print_fixture.h"
 #include "printing.h"
 #include "renderings.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -38,6 +41,39 @@ bool is_dark_near(const QImage& page, QPoint p)
 }
 
 bool is_white_at(const QImage& page, QPoint p) { return qGray(page.pixel(p)) > 240; }
+
+// A file system mounted over a folder for a test, taken off again when it
+// goes out of scope.
+class Unmount {
+public:
+    explicit Unmount(QByteArray folder) : folder_(std::move(folder)) {}
+    Unmount(const Unmount&) = delete;
+    Unmount& operator=(const Unmount&) = delete;
+    ~Unmount()
+    {
+        if (::umount(folder_.constData()) != 0)
+            ADD_FAILURE() << "cannot unmount " << folder_.constData() << ": " << std::strerror(errno);
+    }
+
+private:
+    QByteArray folder_;
+};
+
+// The scheduler keeps no job after its end, as `PreserveJobHistory No`
+// has it, until the guard goes.
+class NoJobHistory {
+public:
+    NoJobHistory() { history(false); }
+    NoJobHistory(const NoJobHistory&) = delete;
+    NoJobHistory& operator=(const NoJobHistory&) = delete;
+    ~NoJobHistory() { history(true); }
+
+private:
+    static void history(bool kept)
+    {
+        EXPECT_EQ(QProcess::execute(MORVO_SCHEDULER, {"history", cups_dir(), kept ? "Yes" : "No"}), 0);
+    }
+};
 
 // The test queue's A4 page in landscape at 300 dpi, and the top-left corner
 // of its printable area: the driver's portrait margins are 18 pt on the
@@ -247,14 +283,17 @@ TEST_F(Printing, AFullSpoolIsNamedAsSuch)
     ASSERT_EQ(::stat(spool.constData(), &before), 0);
     if (::mount("tmpfs", spool.constData(), "tmpfs", 0, "size=16k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    ASSERT_EQ(::chown(spool.constData(), before.st_uid, before.st_gid), 0);
-    ASSERT_EQ(::chmod(spool.constData(), before.st_mode & 07777), 0);
-    ErrorBoxes boxes;
-    press_print();
-    ::umount(spool.constData());
-    EXPECT_EQ(boxes.texts(),
-              QStringList{"The page was not printed: the printing service has no space left to keep the page."});
-    EXPECT_TRUE(captured().isEmpty());
+    {
+        // Unmounted whatever the assertions do.
+        const Unmount full_spool(spool);
+        ASSERT_EQ(::chown(spool.constData(), before.st_uid, before.st_gid), 0);
+        ASSERT_EQ(::chmod(spool.constData(), before.st_mode & 07777), 0);
+        ErrorBoxes boxes;
+        press_print();
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{"The page was not printed: the printing service has no space left to keep the page."});
+        EXPECT_TRUE(captured().isEmpty());
+    }
     expect_print_works();
 }
 
@@ -329,6 +368,31 @@ TEST_F(Printing, ClosingTheWindowAndQuittingWhileAPageIsSpooledStillHandsItOverW
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(wait_for_jobs(1).size(), 1);
+}
+
+TEST_F(Printing, AJobTheSchedulerForgetsAsItEndsEndsItsWatchAndNothingIsSaid)
+{
+    const NoJobHistory forgetful;
+    ErrorBoxes boxes;
+    press_print();
+    EXPECT_EQ(wait_for_jobs(1).size(), 1);
+    EXPECT_TRUE(wait_for_idle_watcher()) << JobWatcher::instance().live_watches() << " job watches still live";
+    EXPECT_EQ(boxes.texts(), QStringList());
+}
+
+TEST_F(Printing, EachWatchThreadIsJoinedAsItsJobEnds)
+{
+    const auto threads = [] { return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    // Qt's own threads, started by a first print, are there before.
+    expect_print_works();
+    ASSERT_TRUE(wait_for_idle_watcher());
+    const qsizetype idle = threads();
+
+    press_print();
+    press_print();
+    EXPECT_EQ(wait_for_jobs(3).size(), 3);
+    EXPECT_TRUE(wait_for_idle_watcher()) << JobWatcher::instance().live_watches() << " job watches still live";
+    EXPECT_EQ(threads(), idle);
 }
 
 TEST_F(Printing, AJobDroppedUnendedIsStillHandedOverWithoutWaitingForIt)

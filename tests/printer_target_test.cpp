@@ -1,14 +1,24 @@
 // morvo-net's printer target: the very page the Print button sends to the
 // default printer, written to a file instead.
+#include "job_watcher.h"
 #include "morvo_net_run.h"
 #include "print_fixture.h"
+#include "printing.h"
+#include "renderings.h"
+#include "runtime_error.h"
 
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstddef>
 #include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
+using namespace morvo;
 
 namespace {
 
@@ -39,6 +49,44 @@ TEST_F(Printing, ThePrinterTargetIsThePagePrintSends)
     const int drawn = dark_pixels(printed);
     EXPECT_GT(drawn, 10000);
     EXPECT_LT(different, drawn / 100) << different << " of " << drawn << " drawn pixels differ";
+}
+
+TEST_F(Printing, ThePrinterTargetWithoutASchedulerSaysThePageWasNotPreviewed)
+{
+    scheduler("stop");
+    for (const QString format : {"trace", "pdf"}) {
+        const ToolRun tool = morvo_net({"--target", "printer", "--format", format, "-o", scratch.filePath("preview")});
+        EXPECT_EQ(tool.status, 1) << format.toStdString();
+        EXPECT_TRUE(tool.err.startsWith("morvo-net: The page was not previewed: the printing service (CUPS) is not "
+                                        "running or cannot be reached"))
+            << tool.err.toStdString();
+        EXPECT_FALSE(tool.err.contains("printed")) << tool.err.toStdString();
+    }
+}
+
+TEST_F(Printing, APreviewKeepsItsPageWhateverIsThrown)
+{
+    const std::size_t watches = JobWatcher::instance().live_watches();
+    const auto draw_and_throw = [](auto thrown) {
+        try {
+            Printer printer = Printer::default_printer(Printer::Purpose::preview);
+            const std::unique_ptr<PrintJob> job = printer.begin_doc("preview", page_units_per_inch);
+            job->canvas().ellipse(100, 100, 200, 200);
+            throw thrown;
+        } catch (const std::exception&) {
+        }
+    };
+    draw_and_throw(RuntimeError(messages::float_overflow));
+    draw_and_throw(std::bad_alloc());
+    draw_and_throw(std::logic_error("a fault while drawing"));
+    // Handing a page over starts a watch at once; none was started.
+    EXPECT_EQ(JobWatcher::instance().live_watches(), watches);
+
+    // A preview's end hands nothing over either.
+    Printer printer = Printer::default_printer(Printer::Purpose::preview);
+    const std::unique_ptr<PrintJob> job = printer.begin_doc("preview", page_units_per_inch);
+    job->end_doc();
+    EXPECT_EQ(JobWatcher::instance().live_watches(), watches);
 }
 
 TEST_F(Printing, ThePrinterTargetWithoutAPrinterSaysSoAsPrintDoes)

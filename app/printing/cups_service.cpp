@@ -3,8 +3,10 @@
 #include "runtime_error.h"
 
 #include <cups/cups.h>
+#include <paper.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include <langinfo.h>
 #include <sys/socket.h>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace morvo::cups {
@@ -35,6 +39,8 @@ struct Destination {
     }
 };
 
+ServiceError::ServiceError(const std::string& reason) : RuntimeError(messages::not_printed + reason), reason_(reason) {}
+
 namespace {
 
 const std::string service_unreachable = "the printing service (CUPS) is not running or cannot be reached";
@@ -42,7 +48,7 @@ const std::string service_lost = "the printing service (CUPS) stopped answering"
 
 bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST; }
 
-[[noreturn]] void not_printed(const std::string& reason) { throw RuntimeError(messages::not_printed + reason); }
+[[noreturn]] void not_printed(const std::string& reason) { throw ServiceError(reason); }
 
 // The scheduler's last word, put as the cause the user can act on.
 std::string last_reason()
@@ -94,6 +100,19 @@ int enum_of(ipp_t* response, const char* attribute, int otherwise)
     return found != nullptr ? ippGetInteger(found, 0) : otherwise;
 }
 
+// How a printer that says so prefers to turn landscape pages.
+std::optional<Turn> preferred_turn(ipp_t* printer)
+{
+    switch (enum_of(printer, "landscape-orientation-requested-preferred", 0)) {
+    case IPP_ORIENT_LANDSCAPE:
+        return Turn::counter_clockwise;
+    case IPP_ORIENT_REVERSE_LANDSCAPE:
+        return Turn::clockwise;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The printer's own attributes that the job's page depends on.
 struct PrinterFacts {
     std::string media_default;
@@ -136,23 +155,49 @@ PrinterFacts facts_of(http_t* http, const std::string& printer_uri)
     if (response == nullptr)
         return facts;
     facts.media_default = text_of(response, "media-default");
-    if (enum_of(response, "landscape-orientation-requested-preferred", IPP_ORIENT_LANDSCAPE)
-        == IPP_ORIENT_REVERSE_LANDSCAPE)
-        facts.turn = Turn::clockwise;
+    if (const std::optional<Turn> preferred = preferred_turn(response))
+        facts.turn = *preferred;
     ippDelete(response);
     return facts;
 }
 
-// A paper known by any of its names (PWG, IPP, PPD or libpaper).
-std::optional<cups_size_t> known_paper(const std::string& name)
+// A driverless (IPP Everywhere) queue's printer, asked at its own address
+// how it turns landscape pages: the scheduler does not pass that on.
+std::optional<Turn> everywhere_printer_turn(const Destination& d)
 {
-    if (name.empty())
+    const char* model = cupsGetOption("printer-make-and-model", d.dest->num_options, d.dest->options);
+    const char* device = cupsGetOption("device-uri", d.dest->num_options, d.dest->options);
+    if (model == nullptr || device == nullptr || std::string_view(model).find("IPP Everywhere") == std::string_view::npos)
         return std::nullopt;
-    pwg_media_t* media = pwgMediaForPWG(name.c_str());
-    if (media == nullptr)
-        media = pwgMediaForLegacy(name.c_str());
-    if (media == nullptr)
-        media = pwgMediaForPPD(name.c_str());
+    char scheme[32], userpass[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, device, scheme, sizeof scheme, userpass, sizeof userpass, host,
+                        sizeof host, &port, resource, sizeof resource)
+        < HTTP_URI_STATUS_OK)
+        return std::nullopt;
+    const std::string_view kind = scheme;
+    if (kind != "ipp" && kind != "ipps")
+        return std::nullopt;
+    http_t* http = httpConnect2(host, port, nullptr, AF_UNSPEC,
+                                kind == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+    if (http == nullptr)
+        return std::nullopt;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, device);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "landscape-orientation-requested-preferred");
+    ipp_t* response = cupsDoRequest(http, request, resource);
+    std::optional<Turn> turn;
+    if (response != nullptr) {
+        turn = preferred_turn(response);
+        ippDelete(response);
+    }
+    httpClose(http);
+    return turn;
+}
+
+std::optional<cups_size_t> size_of(const pwg_media_t* media)
+{
     if (media == nullptr || media->width <= 0 || media->length <= 0)
         return std::nullopt;
     cups_size_t size{};
@@ -162,18 +207,54 @@ std::optional<cups_size_t> known_paper(const std::string& name)
     return size;
 }
 
-// The system's paper size, as libpaper keeps it.
-std::string system_paper()
+// A paper known by any of its PWG, IPP or PPD names.
+std::optional<cups_size_t> known_paper(const std::string& name)
+{
+    if (name.empty())
+        return std::nullopt;
+    pwg_media_t* media = pwgMediaForPWG(name.c_str());
+    if (media == nullptr)
+        media = pwgMediaForLegacy(name.c_str());
+    if (media == nullptr)
+        media = pwgMediaForPPD(name.c_str());
+    return size_of(media);
+}
+
+// The name of the system's paper size where libpaper's tools read it: the
+// PAPERSIZE variable, else the first word of the file PAPERCONF names,
+// else of /etc/papersize (lines starting with # are comments). Read here
+// rather than by libpaper itself, whose later versions dropped PAPERCONF.
+std::string system_paper_name()
 {
     if (const char* named = std::getenv("PAPERSIZE"); named != nullptr && *named != '\0')
         return named;
     const char* file = std::getenv("PAPERCONF");
     std::ifstream conf(file != nullptr && *file != '\0' ? file : "/etc/papersize");
-    std::string line;
-    while (std::getline(conf, line))
-        if (!line.empty() && line.front() != '#')
-            return line.substr(0, line.find_first_of(" \t"));
+    std::string word;
+    while (conf >> word) {
+        if (word.front() != '#')
+            return word;
+        std::getline(conf, word);  // the rest of the comment
+    }
     return {};
+}
+
+// The system's paper size, by libpaper's names in any case ("a4", "Letter",
+// "LEGAL") or by a PWG, IPP or PPD name.
+std::optional<cups_size_t> system_paper()
+{
+    const std::string name = system_paper_name();
+    if (name.empty())
+        return std::nullopt;
+    // libpaper's table of papers is read once and kept: its end (paperdone)
+    // is not safe in every version.
+    static const bool table_read = paperinit() == 0;
+    if (const struct paper* paper = table_read ? paperinfo(name.c_str()) : nullptr) {
+        // libpaper measures in points; CUPS in hundredths of a millimetre.
+        const auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
+        return size_of(pwgMediaForSize(hundredths(paperpswidth(paper)), hundredths(paperpsheight(paper))));
+    }
+    return known_paper(name);
 }
 
 // The locale's paper: Letter where its sheets are 279 mm long, else A4.
@@ -211,14 +292,16 @@ std::optional<cups_size_t> paper_for(http_t* http, const Destination& d, const P
         return known;
     }
     // A queue that states no paper of its own: no margins.
-    for (const std::string& name : {facts.media_default, system_paper(), locale_paper()})
-        if (auto known = known_paper(name))
-            return known;
-    return std::nullopt;
+    if (auto known = known_paper(facts.media_default))
+        return known;
+    if (auto system = system_paper())
+        return system;
+    return known_paper(locale_paper());
 }
 
 // What the scheduler says of one job, and of the printer it went to.
 struct JobStatus {
+    bool known = true;  // whether the scheduler still tells of the job
     ipp_jstate_t job = IPP_JSTATE_PENDING;
     ipp_pstate_t printer = IPP_PSTATE_IDLE;
     std::string message;  // the printer's latest word, if any
@@ -231,16 +314,19 @@ std::optional<JobStatus> status_of(http_t* http, const std::string& printer_uri,
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ipp_t* job = cupsDoRequest(http, request, "/");
-    if (job == nullptr) {
-        // A job the scheduler no longer knows has ended, and was not given
-        // up while it was watched.
-        if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            return std::nullopt;
-        JobStatus ended;
-        ended.job = IPP_JSTATE_COMPLETED;
-        return ended;
-    }
+    if (job == nullptr)
+        return std::nullopt;
     JobStatus status;
+    // The scheduler answers for a job it no longer knows (one it forgot
+    // as it ended, when it keeps no history) or will not speak of: asking
+    // again would only get the same answer.
+    if (const ipp_status_t answer = ippGetStatusCode(job); answer >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        ippDelete(job);
+        if (answer >= IPP_STATUS_ERROR_INTERNAL)
+            return std::nullopt;
+        status.known = false;
+        return status;
+    }
     status.job = static_cast<ipp_jstate_t>(enum_of(job, "job-state", IPP_JSTATE_PENDING));
     status.message = text_of(job, "job-printer-state-message");
     ippDelete(job);
@@ -302,6 +388,8 @@ FoundPrinter find_default_printer()
     PrinterFacts facts = facts_of(http.get(), d.printer_uri);
     if (const std::optional<Turn> declared = driver_turn(http.get(), d.dest->name))
         facts.turn = *declared;
+    if (const std::optional<Turn> own = everywhere_printer_turn(d))
+        facts.turn = *own;
     const std::optional<cups_size_t> media = paper_for(http.get(), d, facts);
     if (!media) {
         http.throw_if_lost();
@@ -349,7 +437,7 @@ JobEnd submit(const Destination& d, const std::string& title, const QByteArray& 
     constexpr int looks = 60;
     for (int look = 0; look < looks; ++look) {
         const std::optional<JobStatus> status = status_of(http, d.printer_uri, job_id);
-        if (!status || status->job == IPP_JSTATE_COMPLETED)
+        if (!status || !status->known || status->job == IPP_JSTATE_COMPLETED)
             return JobEnd::handed_over;
         if (given_up(status->job))
             not_printed(gave_up_reason(*status));
@@ -374,7 +462,9 @@ std::string watch_to_the_end(const Destination& d, int job_id, const std::functi
             status = status_of(http, d.printer_uri, job_id);
             httpClose(http);
         }
-        if (status && status->job == IPP_JSTATE_COMPLETED)
+        // A job the scheduler no longer tells of may have been printed or
+        // not: nothing is said of it.
+        if (status && (!status->known || status->job == IPP_JSTATE_COMPLETED))
             return {};
         if (status && given_up(status->job))
             return messages::not_printed + gave_up_reason(*status);

@@ -4,6 +4,7 @@
 // blocking calls: run them off the user-interface thread.
 
 #include "page_layout.h"
+#include "runtime_error.h"
 
 #include <QByteArray>
 
@@ -14,6 +15,17 @@
 namespace morvo::cups {
 
 struct Destination;
+
+// The printing service's failure to take a page: what() is the user's
+// "The page was not printed: …", reason() the cause alone.
+class ServiceError : public RuntimeError {
+public:
+    explicit ServiceError(const std::string& reason);
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
 
 struct FoundPrinter {
     std::shared_ptr<Destination> destination;

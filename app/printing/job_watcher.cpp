@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <stop_token>
+#include <utility>
 
 namespace morvo {
 
@@ -23,23 +24,55 @@ JobWatcher::JobWatcher() : QObject(QCoreApplication::instance()) {}
 
 JobWatcher::~JobWatcher()
 {
-    std::vector<std::jthread> watches;
+    std::vector<Watch> watches;
     {
         const std::lock_guard lock(mutex_);
         ending_ = true;
         watches.swap(watches_);
     }
     // Each watch sees its stop at its next look, and is joined here.
-    for (std::jthread& watch : watches)
-        watch.request_stop();
+    for (Watch& watch : watches)
+        watch.thread.request_stop();
+}
+
+std::size_t JobWatcher::live_watches()
+{
+    const std::lock_guard lock(mutex_);
+    return watches_.size();
 }
 
 template <class Work>
 void JobWatcher::start(Work work)
 {
     const std::lock_guard lock(mutex_);
-    if (!ending_)
-        watches_.emplace_back(std::move(work));
+    if (ending_)
+        return;
+    const std::uint64_t id = next_id_++;
+    // The watch's last act asks the user-interface thread to join it; one
+    // still running when the watcher goes is joined by the watcher's end.
+    watches_.push_back({id, std::jthread([this, id, work = std::move(work)](std::stop_token stop) mutable {
+                            work(stop);
+                            QMetaObject::invokeMethod(this, [this, id] { ended(id); }, Qt::QueuedConnection);
+                        })});
+}
+
+void JobWatcher::ended(std::uint64_t watch)
+{
+    std::jthread finished;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto it = watches_.begin(); it != watches_.end(); ++it)
+            if (it->id == watch) {
+                finished = std::move(it->thread);
+                watches_.erase(it);
+                break;
+            }
+    }
+    if (!finished.joinable())
+        return;
+    finished.join();
+    if (on_watch_ended)
+        on_watch_ended();
 }
 
 void JobWatcher::watch(std::shared_ptr<const cups::Destination> destination, int job_id)

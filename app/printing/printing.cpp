@@ -16,6 +16,7 @@ struct PrintJob::Document {
     std::shared_ptr<cups::Destination> destination;
     std::string title;
     std::unique_ptr<PdfPage> page;
+    bool preview = false;
     bool ended = false;
 };
 
@@ -27,28 +28,33 @@ bool printer_in_use = false;
 
 }  // namespace
 
-Printer Printer::default_printer()
+Printer Printer::default_printer(Purpose purpose)
 {
     if (printer_in_use)
         throw RuntimeError(messages::printing_in_progress);
     printer_in_use = true;
     try {
         cups::FoundPrinter found = off_ui_thread(cups::find_default_printer);
-        return Printer(std::move(found.destination), found.page);
+        return Printer(std::move(found.destination), found.page, purpose);
+    } catch (const cups::ServiceError& e) {
+        printer_in_use = false;
+        if (purpose == Purpose::preview)
+            throw RuntimeError(messages::not_previewed + e.reason());
+        throw;
     } catch (...) {
         printer_in_use = false;
         throw;
     }
 }
 
-Printer::Printer(std::shared_ptr<cups::Destination> destination, PageLayout page)
-    : destination_(std::move(destination)), page_(page)
+Printer::Printer(std::shared_ptr<cups::Destination> destination, PageLayout page, Purpose purpose)
+    : destination_(std::move(destination)), page_(page), purpose_(purpose)
 {
 }
 
 Printer::Printer(Printer&& other) noexcept
     : pen(other.pen), font(std::move(other.font)), destination_(std::move(other.destination_)),
-      page_(other.page_), in_use_(other.in_use_)
+      page_(other.page_), purpose_(other.purpose_), in_use_(other.in_use_)
 {
     other.in_use_ = false;
 }
@@ -64,6 +70,7 @@ std::unique_ptr<PrintJob> Printer::begin_doc(const std::string& title, int units
     auto document = std::make_unique<PrintJob::Document>();
     document->destination = destination_;
     document->title = title;
+    document->preview = purpose_ == Purpose::preview;
     document->page = std::make_unique<PdfPage>(page_, units_per_inch, title);
     document->page->canvas().pen = pen;
     document->page->canvas().font = font;
@@ -75,9 +82,9 @@ PrintJob::PrintJob(std::unique_ptr<Document> document) : document_(std::move(doc
 PrintJob::~PrintJob()
 {
     // A job is never dropped: what was drawn still goes to the printer,
-    // without waiting here for it to be taken.
+    // without waiting here for it to be taken. A preview never goes there.
     Document& d = *document_;
-    if (d.ended)
+    if (d.ended || d.preview)
         return;
     d.ended = true;
     JobWatcher::instance().hand_over(d.destination, d.title, d.page->finish());
@@ -95,7 +102,7 @@ QByteArray PrintJob::keep_document()
 void PrintJob::end_doc()
 {
     Document& d = *document_;
-    if (d.ended)
+    if (d.ended || d.preview)
         return;
     d.ended = true;
     const QByteArray& pdf = d.page->finish();

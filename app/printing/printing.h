@@ -45,11 +45,16 @@ class PrintJob;
 
 class Printer {
 public:
+    // What the printer's pages are for: the printer, or a preview of the
+    // very page it would be sent, which never reaches the printer.
+    enum class Purpose { print, preview };
+
     // The system's default printer. Throws "Printing in progress" while
     // another job of this program is being spooled, and the printing
     // service's errors when there is no default printer or its settings
-    // cannot be read. The printer stays in use until it is destroyed.
-    static Printer default_printer();
+    // cannot be read (for a preview, "The page was not previewed: …"). The
+    // printer stays in use until it is destroyed.
+    static Printer default_printer(Purpose purpose = Purpose::print);
 
     Printer(Printer&&) noexcept;
     Printer& operator=(Printer&&) = delete;
@@ -68,16 +73,18 @@ public:
     std::unique_ptr<PrintJob> begin_doc(const std::string& title, int units_per_inch);
 
 private:
-    Printer(std::shared_ptr<cups::Destination> destination, PageLayout page);
+    Printer(std::shared_ptr<cups::Destination> destination, PageLayout page, Purpose purpose);
 
     std::shared_ptr<cups::Destination> destination_;
     PageLayout page_;
+    Purpose purpose_;
     bool in_use_ = true;
 };
 
 class PrintJob {
 public:
-    // A job that was not ended is handed over without waiting for it.
+    // A job that was not ended is handed over without waiting for it; a
+    // preview's is dropped.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
@@ -88,7 +95,7 @@ public:
     // service, which keeps watching the job (JobWatcher). Throws the
     // service's reason when it does not take the job or gives it up at once,
     // and "The page waits to be printed: …" when it keeps the job for a
-    // stopped printer.
+    // stopped printer. A preview's page is never handed over: it is dropped.
     void end_doc();
 
     // Ends the page and the document and gives them, as the printing

@@ -24,6 +24,7 @@ inline constexpr const char* settings_unreadable = "Operation not supported on s
 inline constexpr const char* printer_not_valid = "Printer selected is not valid";
 inline constexpr const char* printing_in_progress = "Printing in progress";
 inline constexpr const char* not_printed = "The page was not printed: ";
+inline constexpr const char* not_previewed = "The page was not previewed: ";
 inline constexpr const char* page_waits = "The page waits to be printed: ";
 }  // namespace messages
 

@@ -167,7 +167,8 @@ Sheet sheet_for(const Options& options)
     case Target::printer:
         break;
     }
-    Printer printer = Printer::default_printer();
+    // A preview: its page is never handed to the printer, whatever is thrown.
+    Printer printer = Printer::default_printer(Printer::Purpose::preview);
     const PageLayout page = printer.page();
     return {paper_rendering(page_units_per_inch), page, std::move(printer)};
 }
