@@ -157,7 +157,7 @@ TEST(MorvoNetSheets, OptionsThatDoNotFitTheTargetAreRefused)
     for (const QStringList& arguments :
          {QStringList{"--paper", "a4"}, QStringList{"--place", "centre"}, QStringList{"--caption"},
           QStringList{"--line-width", "0.2"}, QStringList{"--target", "printer", "--ticks"},
-          QStringList{"--target", "printer", "--projection", "equal-area"}, QStringList{"--major", "15"},
+          QStringList{"--major", "15"},
           QStringList{"--major", "0"}, QStringList{"--labels", "major"}, QStringList{"--projection", "mercator"},
           QStringList{"--target", "paper", "--paper", "b5"}, QStringList{"--target", "paper", "--paper", "0x0mm"},
           QStringList{"--target", "paper", "--line-width", "-1"}, QStringList{"--target", "paper", "--place", "right"}}) {

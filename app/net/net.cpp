@@ -24,7 +24,14 @@ Point project_to_device(const NetParams& net, double x, double y, double z)
     return to_device(net, project(net.projection, x, y, z, net.radius));
 }
 
-bool styled(const NetParams& net) { return !(net.style == NetStyle{}); }
+// Whether the lines are told apart by their pens; a net without its grid
+// is styled no more for that.
+bool styled(const NetParams& net)
+{
+    NetStyle plain;
+    plain.grid = net.style.grid;
+    return !(net.style == plain);
+}
 
 bool is_major(const NetStyle& style, std::int32_t angle) { return style.major > 0 && angle % style.major == 0; }
 
@@ -197,6 +204,8 @@ void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params)
 {
     draw_outer_circle(canvas, params);
     draw_centre_mark(canvas, params);
+    if (!params.style.grid)
+        return;
     draw_meridians(canvas, pas, params);
     draw_parallels(canvas, pas, params);
     if (params.style.ticks)

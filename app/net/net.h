@@ -24,6 +24,7 @@ struct NetStyle {
     int major_width = 1;
     Labels labels = Labels::all;
     bool ticks = false;      // on the outer circle, every degree
+    bool grid = true;        // meridians, parallels and ticks; without them, the outer circle and the centre mark
     friend bool operator==(const NetStyle&, const NetStyle&) = default;
 };
 
@@ -60,8 +61,9 @@ NetParams paper_net(double radius_cm);
 NetParams paper_net(double radius_cm, Point centre);
 
 // Draws the net with a step of pas degrees, then the ticks its style asks
-// for. Throws RuntimeError on a step of 0 (after the outer circle and the
-// centre mark) and on arithmetic that the runtime refuses.
+// for; a style without its grid stops after the centre mark. Throws
+// RuntimeError on a step of 0 (after the outer circle and the centre mark)
+// and on arithmetic that the runtime refuses.
 void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params);
 
 }  // namespace morvo

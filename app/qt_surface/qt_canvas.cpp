@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 #include <QPaintEngine>
+#include <QPoint>
+#include <QPolygon>
 #include <QString>
 
 #include <algorithm>
@@ -195,6 +197,17 @@ void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
     flush();
     use(pen);
     painter_.drawEllipse(stroked_box(x1, y1, x2, y2));
+}
+
+void QtCanvas::polygon(const std::vector<Point>& points)
+{
+    flush();
+    use(pen);
+    QPolygon corners;
+    corners.reserve(static_cast<int>(points.size()));
+    for (const Point& p : points)
+        corners.append(QPoint(p.x, p.y));
+    painter_.drawPolygon(corners);
 }
 
 void QtCanvas::fill_rect(int x1, int y1, int x2, int y2)

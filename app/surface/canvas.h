@@ -6,7 +6,9 @@
 
 #include "colour.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace morvo {
 
@@ -62,6 +64,23 @@ public:
     // Writes the text with its top-left corner at (x, y) on a box of the
     // brush colour, and leaves the position after the text.
     virtual void text_out(int x, int y, const std::string& text) = 0;
+    // Outlined with the pen and filled with the brush, closed back to its
+    // first point; the position is left alone. A surface that fills
+    // nothing may keep this outline of lines.
+    virtual void polygon(const std::vector<Point>& points)
+    {
+        if (points.empty())
+            return;
+        const Point was = current_;
+        move_to(points.front().x, points.front().y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            line_to(points[i].x, points[i].y);
+        line_to(points.front().x, points.front().y);
+        current_ = was;
+    }
+    // A line for whoever keeps a record of the drawing, telling what the
+    // operations after it stand for; a surface that only draws ignores it.
+    virtual void annotate(const std::string& /*note*/) {}
 
 protected:
     void set_position(Point p) { current_ = p; }

@@ -1,5 +1,10 @@
 #include "recording_canvas.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace morvo {
 
 void RecordingCanvas::record(const char* name, std::initializer_list<int> numbers, const std::string& text)
@@ -52,5 +57,16 @@ void RecordingCanvas::text_out(int x, int y, const std::string& text)
     record("text_out", {x, y}, text);
     set_position({x, y});
 }
+
+void RecordingCanvas::polygon(const std::vector<Point>& points)
+{
+    note_pen_width();
+    std::string line = "polygon";
+    for (const Point& p : points)
+        line += ' ' + std::to_string(p.x) + ' ' + std::to_string(p.y);
+    operations_.push_back(std::move(line));
+}
+
+void RecordingCanvas::annotate(const std::string& note) { operations_.push_back(note); }
 
 }  // namespace morvo

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
+    // "polygon X1 Y1 X2 Y2 ...", one pair a point.
+    void polygon(const std::vector<Point>& points) override;
+    // The note as it is, a line of its own.
+    void annotate(const std::string& note) override;
 
     const std::vector<std::string>& operations() const { return operations_; }
 

@@ -1,5 +1,6 @@
 // morvo-net: the net of the Morvo window, or of its printed page, written
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
+#include "data_reading.h"
 #include "interrupt_cleanup.h"
 #include "options.h"
 #include "output_file.h"
@@ -78,6 +79,21 @@ int run(const Options& options)
     return out.error.empty() ? 0 : drawing_error;
 }
 
+int print(const Options& options)
+{
+    try {
+        const std::string error = print_page(options);
+        if (!error.empty()) {
+            std::fprintf(stderr, "morvo-net: %s\n", error.c_str());
+            return drawing_error;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "morvo-net: %s\n", e.what());
+        return drawing_error;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,7 +115,7 @@ int main(int argc, char** argv)
     const auto parsed = parse_command_line(argc, argv);
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usage_failure(*reason);
-    const Parsed& request = std::get<Parsed>(parsed);
+    Parsed request = std::get<Parsed>(parsed);
     switch (request.request) {
     case Request::help:
         std::fputs(usage_text().c_str(), stdout);
@@ -111,5 +127,12 @@ int main(int argc, char** argv)
     case Request::draw:
         break;
     }
+    // Every measurement is read before anything is written.
+    if (const auto reason = read_data_sets(request.options.data_sets, request.options.reading)) {
+        std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
+        return usage_error;
+    }
+    if (request.options.print)
+        return print(request.options);
     return run(request.options);
 }

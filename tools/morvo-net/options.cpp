@@ -2,18 +2,21 @@
 
 #include "conversions.h"
 
+#include <QColor>
 #include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <getopt.h>
@@ -118,19 +121,53 @@ std::string not_one_of(const char* option, const char* choices, const std::strin
     return std::string(option) + " takes " + choices + ", not \"" + value + "\"";
 }
 
+// A data set for a file ("-": standard input) or one measurement given inline.
+std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::string& value, bool given_inline)
+{
+    DataSet set;
+    set.kind = kind;
+    if (given_inline) {
+        set.inline_text = value;
+        set.source = (kind == DataKind::planes ? "plane " : "line ") + value;
+    } else {
+        set.path = value;
+        // The file's own name, without its folders (npos + 1 is 0).
+        set.source = value == "-" ? "standard input" : value.substr(value.find_last_of('/') + 1);
+    }
+    p.options.data_sets.push_back(std::move(set));
+    return std::nullopt;
+}
+
+// The style a style option sets: the data set given just before it, or,
+// before any, every data set's.
+DataStyle& style_to_set(Parsed& p)
+{
+    return p.options.data_sets.empty() ? p.options.common_style : p.options.data_sets.back().style;
+}
+
+// An SVG colour name or #RRGGBB, as Qt reads them.
+std::optional<Colour> colour_named(const std::string& value)
+{
+    const QColor colour = QColor::fromString(QString::fromStdString(value));
+    if (!colour.isValid())
+        return std::nullopt;
+    return rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+               static_cast<std::uint8_t>(colour.blue()));
+}
+
 const OptionSpec option_table[] = {
     {"step", 0, "TEXT", Targets::all, nullptr,
      "the step in whole degrees, read as the window's step field reads it\n"
-     "(default \"10\"); example: --step 5, or --step '$0A' for 10. A text with anything\n"
-     "after its number (7.5, 1e9, '10 ') is refused",
+     "(default \"10\"); example: --step 5, or --step '$0A' for 10; a text with\n"
+     "anything after its number (7.5, 1e9, '10 ') is refused",
      [](Parsed& p, const std::string& value) {
          p.options.step = value;
          return number_text_error("--step", value, true);
      }},
     {"radius", 0, "TEXT", Targets::all, nullptr,
      "the printed radius in centimetres, read as the radius field reads it\n"
-     "(default \"8\"); used by the paper and printer targets; example: --radius 7.5.\n"
-     "A text with anything after its number (7,5 or '7.5 ' or 7.5cm) is refused",
+     "(default \"8\"); used by the paper and printer targets; example: --radius 7.5;\n"
+     "a text with anything after its number (7,5, '7.5 ', 7.5cm) is refused",
      [](Parsed& p, const std::string& value) {
          p.options.radius = value;
          return number_text_error("--radius", value, false);
@@ -160,7 +197,7 @@ const OptionSpec option_table[] = {
          p.format_given = true;
          return std::nullopt;
      }},
-    {"projection", 0, "equal-angle|equal-area", Targets::screen_and_paper,
+    {"projection", 0, "equal-angle|equal-area", Targets::all,
      "\nHow the net is drawn (screen and paper targets):\n",
      "equal-angle: the stereographic (Wulff) net (default); equal-area: the\n"
      "Lambert (Schmidt) net, same lines, areas kept; example: --projection equal-area",
@@ -196,14 +233,19 @@ const OptionSpec option_table[] = {
          p.options.ticks = true;
          return std::nullopt;
      }},
-    {"line-width", 0, "MM", Targets::paper, nullptr,
-     "the minor pen on paper, in millimetres (default one unit, 0.085 mm)",
+    {"line-width", 0, "MM", Targets::all, nullptr,
+     "the minor pen on paper, in millimetres (default one unit, 0.085 mm);\n"
+     "after a data set, the width of its lines and symbols' outlines (pixels\n"
+     "on screen; default 0.25 mm, 1 pixel)",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
-         p.options.line_width_mm = millimetres(value);
-         if (!p.options.line_width_mm)
+         const auto width = millimetres(value);
+         if (!width)
              return "--line-width takes a width in millimetres, not \"" + value + "\"";
+         if (p.options.data_sets.empty())
+             p.options.line_width_mm = width;
+         style_to_set(p).line_width = width;
          return std::nullopt;
-     }},
+     }, true},
     {"major-width", 0, "MM", Targets::paper, nullptr,
      "the major pen on paper (default three times the minor); on screen the\n"
      "major pen is 2 pixels",
@@ -249,6 +291,102 @@ const OptionSpec option_table[] = {
      "cannot print on) is an error that tells the largest radius that fits",
      [](Parsed& p, const std::string&) -> std::optional<std::string> {
          p.options.allow_clip = true;
+         return std::nullopt;
+     }},
+    {"planes", 0, "FILE", Targets::all, "\nMeasurements drawn over the net (every target):\n",
+     "planes from a file ('-': standard input), one a row: dip direction and\n"
+     "dip, or strike and dip by the right-hand rule (a strike column, or\n"
+     "--strike). Fields are separated by commas, semicolons, tabs or blanks;\n"
+     "quoted fields as in CSV, # comments, an optional header naming the\n"
+     "columns (dip_direction/dipdir/dd, dip, strike, trend, plunge; others\n"
+     "are left alone), else the first two numbers of a row. Azimuths may be\n"
+     "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
+     "circles, lower hemisphere, north up; example: --planes bedding.csv",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
+    {"lines", 0, "FILE", Targets::all, nullptr,
+     "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"
+     "its downward opposite), read as --planes reads; example: --lines lin.csv",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, false); }, true},
+    {"plane", 0, "DD/D", Targets::all, nullptr, "one plane given inline; example: --plane 120/45",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, true); }, true},
+    {"line", 0, "T/P", Targets::all, nullptr, "one line given inline; example: --line 30/20",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, true); }, true},
+    {"strike", 0, nullptr, Targets::all, nullptr,
+     "planes whose columns are not named are strike/dip (right-hand rule)",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.reading.strike = true;
+         return std::nullopt;
+     }},
+    {"as", 0, "circles|poles|both", Targets::all, "\nThe style of the data set given just before (of every data set when given\nbefore any):\n",
+     "planes as great circles (default), as their poles, or both",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (!p.options.data_sets.empty() && p.options.data_sets.back().kind != DataKind::planes)
+             return std::string("--as is for planes, not for the lines given before it");
+         DataStyle& style = style_to_set(p);
+         if (value == "circles" || value == "great-circles") style.as = PlaneDrawing::great_circles;
+         else if (value == "poles") style.as = PlaneDrawing::poles;
+         else if (value == "both") style.as = PlaneDrawing::both;
+         else return not_one_of("--as", "circles, poles or both", value);
+         return std::nullopt;
+     }, true},
+    {"symbol", 0, "NAME", Targets::all, nullptr,
+     "circle, square, triangle, diamond, cross, plus or dot (default circle\n"
+     "for poles, triangle for lines)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         static const std::pair<const char*, Symbol> names[] = {
+             {"circle", Symbol::circle}, {"square", Symbol::square}, {"triangle", Symbol::triangle},
+             {"diamond", Symbol::diamond}, {"cross", Symbol::cross}, {"plus", Symbol::plus}, {"dot", Symbol::dot}};
+         for (const auto& [name, symbol] : names)
+             if (value == name) {
+                 style_to_set(p).symbol = symbol;
+                 return std::nullopt;
+             }
+         return not_one_of("--symbol", "circle, square, triangle, diamond, cross, plus or dot", value);
+     }, true},
+    {"symbol-size", 0, "MM", Targets::all, nullptr,
+     "the symbols' size in millimetres, in pixels on screen (default 2 mm, 6 pixels)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto size = millimetres(value);
+         if (!size)
+             return "--symbol-size takes a size in millimetres (pixels on screen), not \"" + value + "\"";
+         style_to_set(p).symbol_size = size;
+         return std::nullopt;
+     }, true},
+    {"colour", 0, "NAME|#RRGGBB", Targets::all, nullptr,
+     "the data set's colour: an SVG colour name or #RRGGBB (default black)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto colour = colour_named(value);
+         if (!colour)
+             return "--colour takes a colour name such as red or a value such as #1f77b4, not \"" + value + "\"";
+         style_to_set(p).colour = colour;
+         return std::nullopt;
+     }, true},
+    {"name", 0, "TEXT", Targets::all, nullptr, "the data set's name in the legend (default its file's name)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         style_to_set(p).name = value;
+         return std::nullopt;
+     }, true},
+    {"net", 0, "full|none", Targets::all, "\nThe figure:\n",
+     "none: only the outer circle, the centre mark and \"N\", to lay over a\n"
+     "printed net of the same radius (default full)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "full" && value != "none")
+             return not_one_of("--net", "full or none", value);
+         p.options.grid = value == "full";
+         return std::nullopt;
+     }},
+    {"legend", 0, nullptr, Targets::all, nullptr,
+     "names each data set with its symbol and count: beside the net on paper,\n"
+     "in the top-left corner on screen",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.legend = true;
+         return std::nullopt;
+     }},
+    {"print", 0, nullptr, Targets::all, nullptr,
+     "print the printer target's page on the default printer, as the window's\n"
+     "Print does, instead of writing a file",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.print = true;
          return std::nullopt;
      }},
     {nullptr, 'o', "FILE", Targets::all, "\n",
@@ -318,6 +456,21 @@ std::string extension_of(const std::string& path)
 std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>& given)
 {
     Options& options = parsed.options;
+    const auto was_given = [&given](const char* name) {
+        for (std::size_t i = 0; i < option_count; ++i)
+            if (option_table[i].name != nullptr && std::string_view(option_table[i].name) == name)
+                return given[i] > 0;
+        return false;
+    };
+    if (options.print) {
+        if (was_given("target") && options.target != Target::printer)
+            return std::string("--print prints the printer target's page: leave out --target, or give --target printer");
+        if (!options.output.empty())
+            return std::string("--print writes no file: leave out -o");
+        options.target = Target::printer;
+    }
+    if (options.line_width_mm && options.target != Target::paper)
+        return std::string("--line-width before any data set is the net's pen, for the paper target only");
     if (!parsed.format_given) {
         if (const std::string extension = extension_of(options.output); !extension.empty()) {
             const auto by_extension = format_named(extension);

@@ -2,12 +2,15 @@
 
 // morvo-net's command line.
 
+#include "data_sets.h"
 #include "net.h"
+#include "reading.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace morvo {
 
@@ -42,6 +45,15 @@ struct Options {
     bool centred = false;
     bool allow_clip = false;
     bool caption = false;
+
+    // Measurements drawn over the net, in the order given, with the style
+    // given before any of them.
+    std::vector<DataSet> data_sets;
+    DataStyle common_style;
+    ReadingOptions reading;
+    bool grid = true;     // --net none: the outer circle, the centre mark and "N" only
+    bool legend = false;
+    bool print = false;   // the printer target's page to the default printer
 };
 
 // What the command line asks for: the options, or help, or the version.

@@ -2,6 +2,7 @@
 
 #include "arithmetic.h"
 #include "conversions.h"
+#include "measurement_drawing.h"
 #include "runtime_error.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ struct Box {
 // What the net covers on the sheet, in device units, reckoning each label
 // as three digits of 0.6 of the type's height in width and 1.2 of it in
 // height.
-Box extent_of(const Options& options, const NetParams& net, int text_height)
+Box extent_of(const Options& options, const Sheet& sheet, const NetParams& net, int text_height)
 {
     const double pen = std::max(net.style.minor_width, net.style.major_width);
     const double circle = std::abs(net.radius * net.scale) + pen / 2;
@@ -40,6 +41,17 @@ Box extent_of(const Options& options, const NetParams& net, int text_height)
         const Point at = caption_place(net, text_height);
         box.bottom = std::max(box.bottom, at.y + line);
         box.right = std::max(box.right, at.x + static_cast<double>(title_for(options).size()) * digit);
+    }
+    if (!options.data_sets.empty() || !options.grid) {
+        const DeviceSizes sizes = device_sizes(sheet.rendering);
+        box.top = std::min(box.top, static_cast<double>(north_mark_top(net, labelled(net), sizes)));
+        if (options.legend) {
+            const LegendBox legend = legend_box(net, options.data_sets, options.common_style, sizes);
+            box.left = std::min(box.left, static_cast<double>(legend.left));
+            box.top = std::min(box.top, static_cast<double>(legend.top));
+            box.right = std::max(box.right, static_cast<double>(legend.right));
+            box.bottom = std::max(box.bottom, static_cast<double>(legend.bottom));
+        }
     }
     return box;
 }
@@ -61,7 +73,7 @@ bool net_fits(const Options& options, const Sheet& sheet, double radius_cm)
     } catch (const RuntimeError&) {
         return false;
     }
-    const Box box = extent_of(sized, net, label_height(sheet.rendering));
+    const Box box = extent_of(sized, sheet, net, label_height(sheet.rendering));
     const auto units = [](double mm) { return mm / 10 * echelle; };
     const double margin = units(printer_margin_mm);
     return box.left >= margin && box.top >= margin && box.right <= units(sheet.page.width) - margin

@@ -2,6 +2,7 @@
 
 #include "arithmetic.h"
 #include "conversions.h"
+#include "measurement_drawing.h"
 #include "net.h"
 #include "pdf_page.h"
 #include "png_writer.h"
@@ -43,6 +44,13 @@ std::string draw(Canvas& canvas, const Options& options, const Sheet& sheet, con
         if (options.caption) {
             const Point at = caption_place(net, label_height(rendering));
             canvas.text_out(at.x, at.y, title_for(options));
+        }
+        if (!options.data_sets.empty() || !options.grid) {
+            const DeviceSizes sizes = device_sizes(rendering);
+            draw_data_sets(canvas, net, options.data_sets, options.common_style, sizes);
+            draw_north_mark(canvas, net, labelled(net), sizes);
+            if (options.legend)
+                draw_legend(canvas, net, options.data_sets, options.common_style, sizes);
         }
     } catch (const RuntimeError& e) {
         return e.what();
@@ -181,11 +189,16 @@ NetParams net_for(const Options& options, const Sheet& sheet)
         if (options.major > 0 || options.labels != Labels::all || options.ticks)
             net.style = {.major = options.major, .minor_width = 1, .major_width = 2, .labels = options.labels,
                          .ticks = options.ticks};
+        net.style.grid = options.grid;
         return net;
     }
     const double radius = to_held_real(text_to_real(options.radius));
-    if (options.target == Target::printer)
-        return paper_net(radius);
+    if (options.target == Target::printer) {
+        NetParams net = paper_net(radius);
+        net.projection = options.projection;
+        net.style.grid = options.grid;
+        return net;
+    }
 
     NetParams net = options.centred ? paper_net(radius, {round_to_int(sheet.page.width / 20 * echelle),
                                                          round_to_int(sheet.page.height / 20 * echelle)})
@@ -203,7 +216,31 @@ NetParams net_for(const Options& options, const Sheet& sheet)
                      .labels = options.labels,
                      .ticks = options.ticks};
     }
+    net.style.grid = options.grid;
     return net;
+}
+
+bool labelled(const NetParams& net) { return net.style.grid && net.style.labels != Labels::none; }
+
+DeviceSizes device_sizes(const Rendering& rendering)
+{
+    // Sizes on paper are millimetres at echelle units a centimetre; on the
+    // screen's picture, pixels.
+    const bool on_screen = rendering.picture.has_value() || rendering.units_per_inch == screen_dots_per_inch;
+    return {on_screen ? 1.0 : echelle / 10, label_height(rendering), on_screen};
+}
+
+std::string print_page(const Options& options)
+{
+    Printer printer = Printer::default_printer(Printer::Purpose::print);
+    const Sheet sheet{paper_rendering(page_units_per_inch), printer.page(), std::nullopt};
+    printer.pen = sheet.rendering.pen;
+    printer.font = sheet.rendering.font;
+    const std::unique_ptr<PrintJob> job = printer.begin_doc(title_for(options), page_units_per_inch);
+    const std::string error = draw(job->canvas(), options, sheet, sheet.rendering);
+    // What was drawn goes to the printer, as the window's Print sends it.
+    job->end_doc();
+    return error.empty() ? error : option_that_stopped(options, sheet) + ": " + error;
 }
 
 int label_height(const Rendering& rendering)

@@ -3,6 +3,7 @@
 // The sheets morvo-net draws the net on, one a target, and the files it
 // makes of them.
 
+#include "measurement_drawing.h"
 #include "options.h"
 #include "page_layout.h"
 #include "printing.h"
@@ -42,6 +43,19 @@ std::string title_for(const Options& options);
 // caption and the labels are reckoned with, in device units.
 Point caption_place(const NetParams& net, int text_height);
 int label_height(const Rendering& rendering);
+
+// Whether the net writes its parallels' labels.
+bool labelled(const NetParams& net);
+
+// How the rendering's millimetres (pixels on screen) and its type height
+// come out in device units.
+DeviceSizes device_sizes(const Rendering& rendering);
+
+// Draws the printer target's page and hands it to the default printer, as
+// the window's Print does. Returns the drawing's error with the option that
+// caused it, if it stopped on one (what was drawn is printed); throws the
+// printing service's errors.
+std::string print_page(const Options& options);
 
 struct Output {
     QByteArray bytes;

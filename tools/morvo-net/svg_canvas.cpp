@@ -134,6 +134,19 @@ void SvgCanvas::ellipse(int x1, int y1, int x2, int y2)
              + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
 }
 
+void SvgCanvas::polygon(const std::vector<Point>& points)
+{
+    flush();
+    std::string corners;
+    for (const Point& p : points) {
+        if (!corners.empty())
+            corners += ' ';
+        corners += number(p.x) + ',' + number(p.y);
+    }
+    body_ += "<polygon" + on_device_units() + " fill=\"" + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke()
+             + " points=\"" + corners + "\"/>\n";
+}
+
 void SvgCanvas::fill_rect(int x1, int y1, int x2, int y2)
 {
     flush();

@@ -25,6 +25,7 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
+    void polygon(const std::vector<Point>& points) override;
 
     // The sheet in device units: its size, and where the drawing's origin
     // lies on it.

@@ -1,0 +1,224 @@
+// Measurements drawn by morvo-net, checked where the trace says they lie
+// against the projections' own formulas: equal-angle r = R tan(theta / 2),
+// equal-area r = R sqrt(2) sin(theta / 2), theta the angle from the
+// vertical, north up and east to the right of the net's centre.
+#include "morvo_net_run.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double degree = pi / 180;
+
+QStringList lines_of(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
+
+QString written(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+struct Net {
+    double cx, cy, radius_units;  // device units
+    bool equal_area;
+};
+
+// The screen target's net: radius 300 pixels about (340, 340).
+const Net screen_equal_angle{340, 340, 300, false};
+const Net screen_equal_area{340, 340, 300, true};
+
+struct Spot {
+    double x, y;
+};
+
+// Where the downward direction of trend and plunge (degrees) lies.
+Spot expected_spot(const Net& net, double trend, double plunge)
+{
+    const double theta = (90 - plunge) * degree;
+    const double r = net.equal_area ? net.radius_units * std::sqrt(2.0) * std::sin(theta / 2)
+                                    : net.radius_units * std::tan(theta / 2);
+    return {net.cx + r * std::sin(trend * degree), net.cy - r * std::cos(trend * degree)};
+}
+
+std::vector<double> numbers_of(const QString& op)
+{
+    std::vector<double> numbers;
+    const QStringList words = op.split(' ');
+    for (qsizetype i = 1; i < words.size(); ++i)
+        numbers.push_back(words[i].toDouble());
+    return numbers;
+}
+
+// The operation after each "datum KIND A B" line of the trace.
+struct Drawn {
+    QString datum;
+    QStringList operations;
+};
+
+std::vector<Drawn> drawn_data(const QStringList& ops)
+{
+    std::vector<Drawn> data;
+    for (const QString& op : ops) {
+        if (op.startsWith("datum "))
+            data.push_back({op, {}});
+        else if (!data.empty() && !op.startsWith("text_out") && !op.startsWith("pen_width"))
+            data.back().operations += op;
+    }
+    return data;
+}
+
+Spot centre_of_box(const std::vector<double>& box)
+{
+    // Boxes leave their right and bottom edges out.
+    return {(box[0] + box[2] - 1) / 2, (box[1] + box[3] - 1) / 2};
+}
+
+TEST(MorvoNetMeasurements, LinesLieWhereTheProjectionsPutThem)
+{
+    const QStringList lines = {"0/0", "90/0", "45/30", "200/60", "315/89", "123.5/12.25", "10/-30"};
+    for (const bool equal_area : {false, true}) {
+        QStringList args = {"--projection", equal_area ? "equal-area" : "equal-angle", "--symbol", "circle"};
+        for (const QString& line : lines)
+            args += QStringList{"--line", line};
+        const ToolRun run = morvo_net(args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const std::vector<Drawn> data = drawn_data(lines_of(run.out));
+        ASSERT_EQ(data.size(), static_cast<std::size_t>(lines.size()));
+        for (const Drawn& d : data) {
+            const std::vector<double> read = numbers_of(d.datum.mid(QString("datum line").size()).prepend("x"));
+            ASSERT_EQ(read.size(), 2u) << d.datum.toStdString();
+            ASSERT_FALSE(d.operations.isEmpty());
+            ASSERT_TRUE(d.operations.front().startsWith("ellipse")) << d.operations.front().toStdString();
+            const Spot at = centre_of_box(numbers_of(d.operations.front()));
+            const Spot want = expected_spot(equal_area ? screen_equal_area : screen_equal_angle, read[0], read[1]);
+            EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), 1.0) << d.datum.toStdString();
+        }
+        // Upward plunges are drawn as their downward opposites.
+        EXPECT_EQ(data.back().datum, "datum line 190 30");
+    }
+}
+
+TEST(MorvoNetMeasurements, GreatCirclesFollowTheirPlaneOnPaper)
+{
+    // Paper: R = 8 cm at 117.66 units a centimetre, centred 10 cm from the
+    // left and 10.5 cm from the top.
+    const Net paper{std::nearbyint(117.66 * 10), std::nearbyint(117.66 * 10.5), 8 * 117.66, false};
+    for (const bool equal_area : {false, true}) {
+        Net net = paper;
+        net.equal_area = equal_area;
+        const ToolRun run = morvo_net({"--target", "paper", "--format", "trace", "--projection",
+                                       equal_area ? "equal-area" : "equal-angle", "--plane", "120/45", "--plane",
+                                       "0/90", "--plane", "250/10"});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const std::vector<Drawn> data = drawn_data(lines_of(run.out));
+        ASSERT_EQ(data.size(), 3u);
+        for (const Drawn& d : data) {
+            const std::vector<double> read = numbers_of(d.datum.mid(QString("datum plane").size()).prepend("x"));
+            const double dd = read[0] * degree, dip = read[1] * degree;
+            // The true curve, densely: directions in the plane, lower half.
+            std::vector<Spot> curve;
+            const double strike[3] = {std::sin(dd - pi / 2), std::cos(dd - pi / 2), 0};
+            const double down_dip[3] = {std::cos(dip) * std::sin(dd), std::cos(dip) * std::cos(dd), std::sin(dip)};
+            for (int i = 0; i <= 18000; ++i) {
+                const double a = pi * i / 18000;
+                double v[3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = std::cos(a) * strike[k] + std::sin(a) * down_dip[k];
+                const double plunge = std::asin(std::clamp(v[2], -1.0, 1.0)) / degree;
+                const double trend = std::atan2(v[0], v[1]) / degree;
+                curve.push_back(expected_spot(net, trend, plunge));
+            }
+            std::vector<Spot> vertices;
+            for (const QString& op : d.operations) {
+                ASSERT_TRUE(op.startsWith("move_to") || op.startsWith("line_to")) << op.toStdString();
+                const std::vector<double> xy = numbers_of(op);
+                vertices.push_back({xy[0], xy[1]});
+            }
+            ASSERT_GE(vertices.size(), 91u);
+            for (const Spot& v : vertices) {
+                double nearest = 1e9;
+                for (const Spot& c : curve)
+                    nearest = std::min(nearest, std::hypot(v.x - c.x, v.y - c.y));
+                EXPECT_LE(nearest, 1.0) << d.datum.toStdString();
+            }
+            for (const Spot& end : {vertices.front(), vertices.back()})
+                EXPECT_NEAR(std::hypot(end.x - net.cx, end.y - net.cy), net.radius_units, 1.0) << d.datum.toStdString();
+            // At most a degree of arc between vertices: the plane holds 180
+            // degrees of them from end to end.
+            EXPECT_GE(vertices.size(), 181u) << d.datum.toStdString();
+        }
+    }
+}
+
+TEST(MorvoNetMeasurements, StylesApplyToTheDataOptionBeforeThem)
+{
+    QTemporaryDir dir;
+    const QString bedding = written(dir, "bedding.csv", "dip_direction,dip\n120,45\n130,50\n");
+    const QString lin = written(dir, "lin.csv", "trend;plunge\n30;20\n");
+    const ToolRun run = morvo_net({"--colour", "#00ff00", "--planes", bedding, "--colour", "blue", "--lines", lin,
+                                   "--symbol", "triangle", "--colour", "red", "--format", "svg"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString svg = QString::fromUtf8(run.out);
+    EXPECT_EQ(svg.count(QRegularExpression("<polyline[^>]*stroke=\"#0000ff\"")), 2);
+    EXPECT_EQ(svg.count(QRegularExpression("<polygon[^>]*fill=\"#ff0000\"")), 1);
+    EXPECT_FALSE(svg.contains("#00ff00"));
+}
+
+TEST(MorvoNetMeasurements, BadRowsAreRefusedNamingWhereAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const struct {
+        QByteArray text;
+        const char* where;  // file:line:column
+        const char* quoted;
+    } cases[] = {
+        {"dd,dip\n120,45\n130,95\n", ":3:2:", "'95'"},
+        {"120 45\n400 10\n", ":2:1:", "'400'"},
+        {"dd,dip\n10,abc\n", ":2:2:", "'abc'"},
+    };
+    for (const auto& c : cases) {
+        const QString file = written(dir, "bad.csv", c.text);
+        const QString out = dir.filePath("figure.png");
+        const ToolRun run = morvo_net({"--planes", file, "-o", out});
+        EXPECT_EQ(run.status, 2) << c.text.toStdString();
+        EXPECT_TRUE(run.err.contains(file + c.where)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.quoted)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST(MorvoNetMeasurements, WithoutTheNetOnlyTheCircleTheMarkAndNorthRemain)
+{
+    const QStringList net = lines_of(morvo_net({"--target", "paper", "--format", "trace", "--radius", "7"}).out);
+    const ToolRun bare = morvo_net({"--target", "paper", "--format", "trace", "--radius", "7", "--net", "none",
+                                    "--line", "0/90", "--legend"});
+    ASSERT_EQ(bare.status, 0) << bare.err.toStdString();
+    const QStringList ops = lines_of(bare.out);
+    // The outer circle and the centre mark exactly as on the printed net.
+    ASSERT_GE(net.size(), 182);
+    EXPECT_EQ(ops.mid(0, 182), net.mid(0, 182));
+    EXPECT_TRUE(ops.filter(QRegularExpression("^text_out \\d+ \\d+ N$")).size() == 1);
+    EXPECT_TRUE(ops.contains("datum line 0 90"));
+    EXPECT_TRUE(ops.filter(QRegularExpression("^text_out .* line 0/90 \\(1\\)$")).size() == 1)
+        << ops.join('\n').toStdString();
+    // No meridian or parallel.
+    EXPECT_LT(ops.filter(QRegularExpression("^line_to ")).size(), 190);
+}
+
+}  // namespace

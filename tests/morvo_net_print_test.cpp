@@ -1,0 +1,57 @@
+// morvo-net --print: a figure of measurements printed on the default
+// printer, the very page its printer target previews.
+#include "morvo_net_run.h"
+#include "print_fixture.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST_F(Printing, MorvoNetPrintsTheFigureItsPrinterTargetPreviews)
+{
+    const QStringList figure = {"--step", "15", "--radius", "6.5", "--projection", "equal-area", "--plane",
+                                "120/45", "--as", "both", "--line", "30/20", "--legend"};
+    const ToolRun printed = morvo_net(QStringList{"--print"} + figure);
+    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage page = render(jobs[0]);
+
+    const QString file = scratch.filePath("preview.pdf");
+    const ToolRun preview = morvo_net(QStringList{"--target", "printer", "-o", file} + figure);
+    ASSERT_EQ(preview.status, 0) << preview.err.toStdString();
+    const QImage expected = render_sheet(file).transformed(QTransform().rotate(90));
+
+    ASSERT_EQ(expected.size(), page.size());
+    int drawn = 0, different = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            drawn += qGray(expected.pixel(x, y)) < 128;
+            different += std::abs(qGray(page.pixel(x, y)) - qGray(expected.pixel(x, y))) > 96;
+        }
+    EXPECT_GT(drawn, 10000);
+    EXPECT_LT(different, drawn / 100) << different << " of " << drawn << " drawn pixels differ";
+}
+
+TEST_F(Printing, MorvoNetPrintTellsWhyNothingWasPrinted)
+{
+    const ToolRun to_file = morvo_net({"--print", "--line", "30/20", "-o", scratch.filePath("x.pdf")});
+    EXPECT_EQ(to_file.status, 2);
+    EXPECT_TRUE(to_file.err.contains("--print writes no file")) << to_file.err.toStdString();
+
+    scheduler("stop");
+    const ToolRun absent = morvo_net({"--print", "--line", "30/20"});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_TRUE(absent.err.startsWith("morvo-net: The page was not printed: the printing service (CUPS) is not "
+                                      "running or cannot be reached"))
+        << absent.err.toStdString();
+    EXPECT_TRUE(captured().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// The measurements a figure draws over its net, one data set a file or
+// inline option, each with the style the command line gave it.
+
+#include "colour.h"
+#include "measurement.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvo {
+
+enum class DataKind { planes, lines };
+
+// How planes are drawn: as great circles, as their poles, or both.
+enum class PlaneDrawing { great_circles, poles, both };
+
+enum class Symbol { circle, square, triangle, diamond, cross, plus, dot };
+
+// A data set's style as given; what is not given comes from the style given
+// before any data set, then from the defaults.
+struct DataStyle {
+    std::optional<PlaneDrawing> as;
+    std::optional<Symbol> symbol;
+    std::optional<double> symbol_size;  // millimetres on paper, pixels on screen
+    std::optional<Colour> colour;
+    std::optional<double> line_width;   // millimetres on paper, pixels on screen
+    std::optional<std::string> name;
+};
+
+struct DataSet {
+    DataKind kind = DataKind::planes;
+    std::string source;  // as the legend names it: the file's name, or the measurement as given
+    std::string path;    // the file to read, "-" for standard input
+    std::optional<std::string> inline_text;  // or the one measurement given inline
+    DataStyle style;
+    std::vector<Plane> planes;
+    std::vector<Line> lines;
+
+    std::size_t count() const { return kind == DataKind::planes ? planes.size() : lines.size(); }
+};
+
+// The style a data set is drawn with, every part settled.
+struct SettledStyle {
+    PlaneDrawing as;
+    Symbol symbol;
+    double symbol_size;
+    Colour colour;
+    double line_width;
+    std::string name;
+};
+
+// The set's own style over the common one over the defaults: great circles,
+// circles for poles and triangles for lines, 2 mm (6 pixels), black, lines
+// of 0.25 mm (1 pixel), named after the source.
+SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen);
+
+}  // namespace morvo

@@ -1,0 +1,213 @@
+#include "measurement_drawing.h"
+
+#include "arithmetic.h"
+#include "geometry.h"
+#include "projection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace morvo {
+namespace {
+
+// Degrees as read, in the shortest text that reads back the same.
+std::string degrees(double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value + 0.0);
+    return error == std::errc{} ? std::string(text, end) : std::string("?");
+}
+
+NetPlane plane_of(const NetParams& net)
+{
+    return {static_cast<double>(net.centre.x), static_cast<double>(net.centre.y), net.radius, net.scale,
+            net.projection};
+}
+
+Point device_point(const NetPlane& plane, const Direction& d)
+{
+    const PlanePoint p = device_position(plane, d);
+    return {round_to_int(p.u), round_to_int(p.v)};
+}
+
+int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
+
+// The symbol with its box centred on p, h device units each side.
+void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
+{
+    switch (symbol) {
+    case Symbol::circle:
+        canvas.ellipse(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+        break;
+    case Symbol::square:
+        canvas.rectangle(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+        break;
+    case Symbol::triangle:
+        canvas.polygon({{p.x, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}});
+        break;
+    case Symbol::diamond:
+        canvas.polygon({{p.x, p.y - h}, {p.x + h, p.y}, {p.x, p.y + h}, {p.x - h, p.y}});
+        break;
+    case Symbol::cross:
+        canvas.move_to(p.x - h, p.y - h);
+        canvas.line_to(p.x + h + 1, p.y + h + 1);
+        canvas.move_to(p.x + h, p.y - h);
+        canvas.line_to(p.x - h - 1, p.y + h + 1);
+        break;
+    case Symbol::plus:
+        canvas.move_to(p.x - h, p.y);
+        canvas.line_to(p.x + h + 1, p.y);
+        canvas.move_to(p.x, p.y - h);
+        canvas.line_to(p.x, p.y + h + 1);
+        break;
+    case Symbol::dot: {
+        const int d = std::max(1, h / 3);
+        canvas.ellipse(p.x - d, p.y - d, p.x + d + 1, p.y + d + 1);
+        break;
+    }
+    }
+}
+
+void use_style(Canvas& canvas, const SettledStyle& style, const DeviceSizes& sizes)
+{
+    canvas.pen = Pen{style.colour, device_units(style.line_width, sizes), PenStyle::solid, PenMode::copy};
+    canvas.brush = Brush{style.colour, true};
+}
+
+int half_size(const SettledStyle& style, const DeviceSizes& sizes)
+{
+    return std::max(1, round_to_int(style.symbol_size * sizes.units_per_size / 2));
+}
+
+void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
+{
+    const std::vector<Direction> vertices = great_circle(p);
+    const Point first = device_point(plane, vertices.front());
+    canvas.move_to(first.x, first.y);
+    for (std::size_t i = 1; i < vertices.size(); ++i) {
+        const Point next = device_point(plane, vertices[i]);
+        canvas.line_to(next.x, next.y);
+    }
+}
+
+void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
+              const DeviceSizes& sizes)
+{
+    use_style(canvas, style, sizes);
+    const int h = half_size(style, sizes);
+    if (set.kind == DataKind::lines) {
+        for (const Line& line : set.lines) {
+            canvas.annotate("datum line " + degrees(line.trend) + ' ' + degrees(line.plunge));
+            draw_symbol(canvas, style.symbol, device_point(plane, direction(line)), h);
+        }
+        return;
+    }
+    const bool circles = style.as != PlaneDrawing::poles;
+    const bool poles = style.as != PlaneDrawing::great_circles;
+    for (const Plane& p : set.planes) {
+        const std::string read = degrees(p.dip_direction) + ' ' + degrees(p.dip);
+        if (circles) {
+            canvas.annotate("datum plane " + read);
+            draw_great_circle(canvas, plane, p);
+        }
+        if (poles) {
+            canvas.annotate("datum pole " + read);
+            draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
+        }
+    }
+}
+
+int line_height(const DeviceSizes& sizes) { return sizes.text_height * 3 / 2; }
+
+int text_width(const std::string& text, const DeviceSizes& sizes)
+{
+    // As the labels are reckoned: 0.6 of the type height a character.
+    return static_cast<int>(std::ceil(0.6 * sizes.text_height * static_cast<double>(text.size())));
+}
+
+}  // namespace
+
+void draw_data_sets(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
+                    const DeviceSizes& sizes)
+{
+    const Pen pen = canvas.pen;
+    const Brush brush = canvas.brush;
+    const NetPlane plane = plane_of(net);
+    for (const DataSet& set : sets)
+        draw_set(canvas, plane, set, settled_style(set, common, sizes.on_screen), sizes);
+    canvas.pen = pen;
+    canvas.brush = brush;
+}
+
+int north_mark_top(const NetParams& net, bool net_labelled, const DeviceSizes& sizes)
+{
+    const int h = sizes.text_height;
+    const int circle = std::abs(round_to_int(net.radius * net.scale));
+    const int above = net_labelled ? std::max(circle, std::abs(round_to_int(net.label_ring))) + 2 * h
+                                   : circle + h + h / 2;
+    return net.centre.y - above;
+}
+
+void draw_north_mark(Canvas& canvas, const NetParams& net, bool net_labelled, const DeviceSizes& sizes)
+{
+    canvas.text_out(net.centre.x - text_width("N", sizes) / 2, north_mark_top(net, net_labelled, sizes), "N");
+}
+
+std::string legend_text(const DataSet& set, const SettledStyle& style)
+{
+    return style.name + " (" + std::to_string(set.count()) + ")";
+}
+
+LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
+                     const DeviceSizes& sizes)
+{
+    int widest = 0;
+    for (const DataSet& set : sets)
+        widest = std::max(widest, text_width(legend_text(set, settled_style(set, common, sizes.on_screen)), sizes));
+    const int h = sizes.text_height;
+    const int width = 2 * h + widest;
+    const int height = line_height(sizes) * static_cast<int>(sets.size());
+    if (sizes.on_screen) {
+        return {h, h, h + width, h + height};
+    }
+    // Beside the net, clear of its right-hand labels (three digits and
+    // their offset).
+    const int circle = std::abs(round_to_int(net.radius * net.scale));
+    const int ring = std::abs(round_to_int(net.label_ring));
+    const int left = net.centre.x + std::max(circle, ring) + 3 * h;
+    const int top = net.centre.y - circle;
+    return {left, top, left + width, top + height};
+}
+
+void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
+                 const DeviceSizes& sizes)
+{
+    const Pen pen = canvas.pen;
+    const Brush brush = canvas.brush;
+    const LegendBox box = legend_box(net, sets, common, sizes);
+    const int h = sizes.text_height;
+    int y = box.top;
+    for (const DataSet& set : sets) {
+        const SettledStyle style = settled_style(set, common, sizes.on_screen);
+        use_style(canvas, style, sizes);
+        const Point mark{box.left + h / 2, y + h / 2};
+        const bool stroke_only = set.kind == DataKind::planes && style.as == PlaneDrawing::great_circles;
+        if (stroke_only) {
+            canvas.move_to(box.left, mark.y);
+            canvas.line_to(box.left + h + h / 2, mark.y);
+        } else {
+            draw_symbol(canvas, style.symbol, mark, std::min(half_size(style, sizes), h / 2));
+        }
+        canvas.pen = pen;
+        canvas.brush = brush;
+        canvas.text_out(box.left + 2 * h, y, legend_text(set, style));
+        y += line_height(sizes);
+    }
+}
+
+}  // namespace morvo
