@@ -32,6 +32,7 @@ MORVO_PACKAGE_PACKAGES=(
 # What the benchmarks need besides.
 MORVO_BENCH_PACKAGES=(
   libbenchmark-dev time python3 poppler-utils
+  python3-numpy
 )
 # What scripts/test --debian13 needs to make its Debian 13 root (the rest
 # it installs inside that root).

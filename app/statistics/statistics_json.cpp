@@ -58,7 +58,12 @@ std::string direction_or_null(const std::optional<Line>& l)
 {
     if (!l)
         return "null";
-    return "[" + number_text(l->trend) + ", " + number_text(l->plunge) + "]";
+    std::string text = "[";
+    text += number_text(l->trend);
+    text += ", ";
+    text += number_text(l->plunge);
+    text += "]";
+    return text;
 }
 
 }  // namespace
