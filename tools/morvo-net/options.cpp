@@ -1,0 +1,658 @@
+#include "options.h"
+
+#include "conversions.h"
+
+#include <QColor>
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <getopt.h>
+
+namespace morvo {
+namespace {
+
+// Which targets take an option.
+enum class Targets { all, screen_and_paper, paper };
+
+// One option of the command line: its names, what it takes, its help, the
+// targets it is for, and what it does to the parsed command line. Options
+// take effect in the order they are given, so an option that qualifies
+// another (a style for the data set given just before it, say) finds that
+// one already in the parsed command line.
+struct OptionSpec {
+    const char* name;        // the long name; nullptr for a short option only
+    char short_name;         // 0 for none
+    const char* argument;    // what it takes, as the help shows it; nullptr for a switch
+    Targets targets;
+    const char* heading;     // what the help writes before it, or nullptr
+    const char* help;        // its help, one line of the help a line
+    // Takes the option's value (empty for a switch) into the command line;
+    // gives the reason it cannot.
+    std::optional<std::string> (*take)(Parsed& parsed, const std::string& value);
+    bool repeatable = false;  // else an error when given twice
+    bool in_usage = true;
+};
+
+std::optional<Format> format_named(std::string_view name)
+{
+    if (name == "png") return Format::png;
+    if (name == "svg") return Format::svg;
+    if (name == "pdf") return Format::pdf;
+    if (name == "trace") return Format::trace;
+    return std::nullopt;
+}
+
+std::optional<Paper> paper_named(const std::string& text)
+{
+    const QString name = QString::fromStdString(text);
+    const QString lower = name.toLower();
+    if (lower == "a4") return Paper{"A4", 210, 297};
+    if (lower == "letter") return Paper{"Letter", 215.9, 279.4};
+    if (lower == "a3") return Paper{"A3", 297, 420};
+    if (lower == "legal") return Paper{"Legal", 215.9, 355.6};
+    static const QRegularExpression size("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)mm$");
+    const QRegularExpressionMatch match = size.match(lower);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // QString reads numbers in the C locale.
+    const double width = match.captured(1).toDouble(), height = match.captured(2).toDouble();
+    if (!(width >= 10 && height >= 10 && width <= 10000 && height <= 10000))
+        return std::nullopt;
+    return Paper{text, std::min(width, height), std::max(width, height)};
+}
+
+// A positive length in millimetres, at most a metre.
+std::optional<double> millimetres(const std::string& text)
+{
+    bool ok = false;
+    const double value = QString::fromStdString(text).toDouble(&ok);
+    if (!ok || !(value > 0 && value <= 1000))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Target> target_named(std::string_view name)
+{
+    if (name == "screen") return Target::screen;
+    if (name == "paper") return Target::paper;
+    if (name == "printer") return Target::printer;
+    return std::nullopt;
+}
+
+std::string shortest(double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    return error == std::errc{} ? std::string(text, end) : "?";
+}
+
+// A step or radius must be one number with nothing after it, where the
+// window's field would read the digits before anything else; an empty text
+// is the empty field, read as 0.
+std::optional<std::string> number_text_error(const char* option, const std::string& text, bool whole_degrees)
+{
+    if (text.empty() || (whole_degrees ? is_whole_int_text(text) : is_whole_real_text(text)))
+        return std::nullopt;
+    std::string read_as;
+    try {
+        read_as = whole_degrees ? std::to_string(text_to_int(text)) : shortest(text_to_real(text));
+    } catch (const std::exception& e) {
+        read_as = std::string("nothing: ") + e.what();
+    }
+    return std::string(option) + ' ' + quoted_argument(text) + (whole_degrees ? ": not a whole number" : ": not a number")
+           + "; the window's field would read it as " + read_as;
+}
+
+std::string not_one_of(const char* option, const char* choices, const std::string& value)
+{
+    return std::string(option) + " takes " + choices + ", not \"" + value + "\"";
+}
+
+// A data set for a file ("-": standard input) or one measurement given inline.
+std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::string& value, bool given_inline)
+{
+    DataSet set;
+    set.kind = kind;
+    if (given_inline) {
+        set.inline_text = value;
+        set.source = (kind == DataKind::planes ? "plane " : "line ") + value;
+    } else {
+        set.path = value;
+        // The file's own name, without its folders (npos + 1 is 0).
+        set.source = value == "-" ? "standard input" : value.substr(value.find_last_of('/') + 1);
+    }
+    p.options.data_sets.push_back(std::move(set));
+    return std::nullopt;
+}
+
+// The style a style option sets: the data set given just before it, or,
+// before any, every data set's.
+DataStyle& style_to_set(Parsed& p)
+{
+    return p.options.data_sets.empty() ? p.options.common_style : p.options.data_sets.back().style;
+}
+
+// An SVG colour name or #RRGGBB, as Qt reads them.
+std::optional<Colour> colour_named(const std::string& value)
+{
+    const QColor colour = QColor::fromString(QString::fromStdString(value));
+    if (!colour.isValid())
+        return std::nullopt;
+    return rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+               static_cast<std::uint8_t>(colour.blue()));
+}
+
+const OptionSpec option_table[] = {
+    {"step", 0, "TEXT", Targets::all, nullptr,
+     "the step in whole degrees, read as the window's step field reads it\n"
+     "(default \"10\"); example: --step 5, or --step '$0A' for 10; a text with\n"
+     "anything after its number (7.5, 1e9, '10 ') is refused",
+     [](Parsed& p, const std::string& value) {
+         p.options.step = value;
+         return number_text_error("--step", value, true);
+     }},
+    {"radius", 0, "TEXT", Targets::all, nullptr,
+     "the printed radius in centimetres, read as the radius field reads it\n"
+     "(default \"8\"); used by the paper and printer targets; example: --radius 7.5;\n"
+     "a text with anything after its number (7,5, '7.5 ', 7.5cm) is refused",
+     [](Parsed& p, const std::string& value) {
+         p.options.radius = value;
+         return number_text_error("--radius", value, false);
+     }},
+    {"target", 0, "screen|paper|printer", Targets::all, nullptr,
+     "screen: the 680 x 680 picture of the window at a radius of 300 pixels\n"
+     "(default); paper: the printed page's drawing at true size, 117.66 units\n"
+     "per centimetre on a landscape A4 sheet with no margins; printer: exactly\n"
+     "the page the window's Print sends to the default printer, on its paper,\n"
+     "inside its margins, at 300 units per inch; example: --target paper",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = target_named(value);
+         if (!named)
+             return not_one_of("--target", "screen, paper or printer", value);
+         p.options.target = *named;
+         return std::nullopt;
+     }},
+    {"format", 0, "png|svg|pdf|trace", Targets::all, nullptr,
+     "the kind of file; by default the output file's extension (.png, .svg,\n"
+     ".pdf, .trace), else trace. trace lists the drawing operations, one a\n"
+     "line, in device units; example: --format svg",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = format_named(value);
+         if (!named)
+             return not_one_of("--format", "png, svg, pdf or trace", value);
+         p.options.format = *named;
+         p.format_given = true;
+         return std::nullopt;
+     }},
+    {"projection", 0, "equal-angle|equal-area", Targets::all,
+     "\nHow the net is drawn (screen and paper targets):\n",
+     "equal-angle: the stereographic (Wulff) net (default); equal-area: the\n"
+     "Lambert (Schmidt) net, same lines, areas kept; example: --projection equal-area",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "equal-angle" && value != "equal-area")
+             return not_one_of("--projection", "equal-angle or equal-area", value);
+         p.options.projection = value == "equal-area" ? Projection::equal_area : Projection::equal_angle;
+         return std::nullopt;
+     }},
+    {"major", 0, "N", Targets::screen_and_paper, nullptr,
+     "meridians and parallels at multiples of N degrees (a multiple of the\n"
+     "step) take the major pen, the others the minor one; example: --major 10",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const char* first = value.data();
+         const char* last = first + value.size();
+         const auto [end, error] = std::from_chars(first, last, p.options.major);
+         if (error != std::errc{} || end != last || p.options.major <= 0)
+             return "--major takes a whole number of degrees that is a multiple of the step, not \"" + value + "\"";
+         return std::nullopt;
+     }},
+    {"labels", 0, "all|major|none", Targets::screen_and_paper, nullptr,
+     "which parallels are labelled (default all; major needs --major)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value == "all") p.options.labels = Labels::all;
+         else if (value == "major") p.options.labels = Labels::major;
+         else if (value == "none") p.options.labels = Labels::none;
+         else return not_one_of("--labels", "all, major or none", value);
+         return std::nullopt;
+     }},
+    {"ticks", 0, nullptr, Targets::screen_and_paper, nullptr,
+     "ticks on the outer circle every degree, longer every 5 and 10 degrees",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.ticks = true;
+         return std::nullopt;
+     }},
+    {"line-width", 0, "MM", Targets::all, nullptr,
+     "the minor pen on paper, in millimetres (default one unit, 0.085 mm);\n"
+     "after a data set, the width of its lines and symbols' outlines (pixels\n"
+     "on screen; default 0.25 mm, 1 pixel)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto width = millimetres(value);
+         if (!width)
+             return "--line-width takes a width in millimetres, not \"" + value + "\"";
+         if (p.options.data_sets.empty())
+             p.options.line_width_mm = width;
+         style_to_set(p).line_width = width;
+         return std::nullopt;
+     }, true},
+    {"major-width", 0, "MM", Targets::paper, nullptr,
+     "the major pen on paper (default three times the minor); on screen the\n"
+     "major pen is 2 pixels",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         p.options.major_width_mm = millimetres(value);
+         if (!p.options.major_width_mm)
+             return "--major-width takes a width in millimetres, not \"" + value + "\"";
+         return std::nullopt;
+     }},
+    {"paper", 0, "a4|letter|a3|legal|WxHmm", Targets::paper, "\nThe paper target's sheet:\n",
+     "the paper (default a4); example: --paper 250x353mm",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto named = paper_named(value);
+         if (!named)
+             return "--paper takes a4, letter, a3, legal or a size such as 250x353mm, not \"" + value + "\"";
+         p.options.paper = *named;
+         return std::nullopt;
+     }},
+    {"orientation", 0, "landscape|portrait", Targets::paper, nullptr, "(default landscape)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "landscape" && value != "portrait")
+             return not_one_of("--orientation", "landscape or portrait", value);
+         p.options.portrait = value == "portrait";
+         return std::nullopt;
+     }},
+    {"place", 0, "left|centre", Targets::paper, nullptr,
+     "left: the centre radius + 2 cm from the left edge and 10.5 cm from the\n"
+     "top, as printed (default); centre: at the centre of the sheet",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "left" && value != "centre")
+             return not_one_of("--place", "left or centre", value);
+         p.options.centred = value == "centre";
+         return std::nullopt;
+     }},
+    {"caption", 0, nullptr, Targets::paper, nullptr, "a line under the net telling its projection, step and radius",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.caption = true;
+         return std::nullopt;
+     }},
+    {"allow-clip", 0, nullptr, Targets::paper, nullptr,
+     "write a net that runs off the sheet; without it a net whose lines,\n"
+     "labels or caption come closer than 5 mm to an edge (what printers\n"
+     "cannot print on) is an error that tells the largest radius that fits",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.allow_clip = true;
+         return std::nullopt;
+     }},
+    {"planes", 0, "FILE", Targets::all, "\nMeasurements drawn over the net (every target):\n",
+     "planes from a file ('-': standard input), one a row: dip direction and\n"
+     "dip, or strike and dip by the right-hand rule (a strike column, or\n"
+     "--strike). Fields are separated by commas, semicolons, tabs or blanks;\n"
+     "quoted fields as in CSV, # comments, an optional header naming the\n"
+     "columns (dip_direction/dipdir/dd, dip, strike, trend, plunge; others\n"
+     "are left alone), else the first two numbers of a row. Azimuths may be\n"
+     "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
+     "circles, lower hemisphere, north up; example: --planes bedding.csv",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
+    {"lines", 0, "FILE", Targets::all, nullptr,
+     "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"
+     "its downward opposite), read as --planes reads; example: --lines lin.csv",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, false); }, true},
+    {"plane", 0, "DD/D", Targets::all, nullptr, "one plane given inline; example: --plane 120/45",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, true); }, true},
+    {"line", 0, "T/P", Targets::all, nullptr, "one line given inline; example: --line 30/20",
+     [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, true); }, true},
+    {"strike", 0, nullptr, Targets::all, nullptr,
+     "planes whose columns are not named are strike/dip (right-hand rule)",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.reading.strike = true;
+         return std::nullopt;
+     }},
+    {"as", 0, "circles|poles|both", Targets::all, "\nThe style of the data set given just before (of every data set when given\nbefore any):\n",
+     "planes as great circles (default), as their poles, or both",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (!p.options.data_sets.empty() && p.options.data_sets.back().kind != DataKind::planes)
+             return std::string("--as is for planes, not for the lines given before it");
+         DataStyle& style = style_to_set(p);
+         if (value == "circles" || value == "great-circles") style.as = PlaneDrawing::great_circles;
+         else if (value == "poles") style.as = PlaneDrawing::poles;
+         else if (value == "both") style.as = PlaneDrawing::both;
+         else return not_one_of("--as", "circles, poles or both", value);
+         return std::nullopt;
+     }, true},
+    {"symbol", 0, "NAME", Targets::all, nullptr,
+     "circle, square, triangle, diamond, cross, plus or dot (default circle\n"
+     "for poles, triangle for lines)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         static const std::pair<const char*, Symbol> names[] = {
+             {"circle", Symbol::circle}, {"square", Symbol::square}, {"triangle", Symbol::triangle},
+             {"diamond", Symbol::diamond}, {"cross", Symbol::cross}, {"plus", Symbol::plus}, {"dot", Symbol::dot}};
+         for (const auto& [name, symbol] : names)
+             if (value == name) {
+                 style_to_set(p).symbol = symbol;
+                 return std::nullopt;
+             }
+         return not_one_of("--symbol", "circle, square, triangle, diamond, cross, plus or dot", value);
+     }, true},
+    {"symbol-size", 0, "MM", Targets::all, nullptr,
+     "the symbols' size in millimetres, in pixels on screen (default 2 mm, 6 pixels)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto size = millimetres(value);
+         if (!size)
+             return "--symbol-size takes a size in millimetres (pixels on screen), not \"" + value + "\"";
+         style_to_set(p).symbol_size = size;
+         return std::nullopt;
+     }, true},
+    {"colour", 0, "NAME|#RRGGBB", Targets::all, nullptr,
+     "the data set's colour: an SVG colour name or #RRGGBB (default black)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto colour = colour_named(value);
+         if (!colour)
+             return "--colour takes a colour name such as red or a value such as #1f77b4, not \"" + value + "\"";
+         style_to_set(p).colour = colour;
+         return std::nullopt;
+     }, true},
+    {"name", 0, "TEXT", Targets::all, nullptr, "the data set's name in the legend (default its file's name)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         style_to_set(p).name = value;
+         return std::nullopt;
+     }, true},
+    {"net", 0, "full|none", Targets::all, "\nThe figure:\n",
+     "none: only the outer circle, the centre mark and \"N\", to lay over a\n"
+     "printed net of the same radius (default full)",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "full" && value != "none")
+             return not_one_of("--net", "full or none", value);
+         p.options.grid = value == "full";
+         return std::nullopt;
+     }},
+    {"legend", 0, nullptr, Targets::all, nullptr,
+     "names each data set with its symbol and count: beside the net on paper,\n"
+     "in the top-left corner on screen",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.legend = true;
+         return std::nullopt;
+     }},
+    {"print", 0, nullptr, Targets::all, nullptr,
+     "print the printer target's page on the default printer, as the window's\n"
+     "Print does, instead of writing a file",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.print = true;
+         return std::nullopt;
+     }},
+    {nullptr, 'o', "FILE", Targets::all, "\n",
+     "where to write; '-' or none: standard output; example: -o net.pdf\n"
+     "A regular file is replaced whole once the net is written, or left as it\n"
+     "was; in a folder you cannot write to, a file you can write is written in\n"
+     "place (not atomically). A file you may not write is refused, and a\n"
+     "dangling symbolic link makes the file it points to, as the shell's > does.\n"
+     "/dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written\n"
+     "through the descriptor the shell opened, so >> appends. Devices, pipes\n"
+     "and sockets are written in place. PNG and PDF are not written to a terminal.",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         p.options.output = value;
+         return std::nullopt;
+     }},
+    {"help", 'h', nullptr, Targets::all, nullptr, "this text",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.request = Request::help;
+         return std::nullopt;
+     },
+     true, false},
+    {"version", 0, nullptr, Targets::all, nullptr, "the program's version",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         if (p.request == Request::draw)
+             p.request = Request::version;
+         return std::nullopt;
+     },
+     true, false},
+};
+
+constexpr std::size_t option_count = std::size(option_table);
+
+// How the usage and the help name an option: "--step TEXT", "-o FILE", "-h, --help".
+std::string label_of(const OptionSpec& spec)
+{
+    std::string label;
+    if (spec.short_name != 0)
+        label += std::string("-") + spec.short_name;
+    if (spec.name != nullptr)
+        label += (label.empty() ? "--" : ", --") + std::string(spec.name);
+    if (spec.argument != nullptr)
+        label += std::string(" ") + spec.argument;
+    return label;
+}
+
+// How error messages name an option: its long name, else its short one.
+std::string name_of(const OptionSpec& spec)
+{
+    return spec.name != nullptr ? std::string("--") + spec.name : std::string("-") + spec.short_name;
+}
+
+// The name's extension, lower case, after the last dot of its last part.
+std::string extension_of(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+// The checks that need the whole command line.
+std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>& given)
+{
+    Options& options = parsed.options;
+    const auto was_given = [&given](const char* name) {
+        for (std::size_t i = 0; i < option_count; ++i)
+            if (option_table[i].name != nullptr && std::string_view(option_table[i].name) == name)
+                return given[i] > 0;
+        return false;
+    };
+    if (options.print) {
+        if (was_given("target") && options.target != Target::printer)
+            return std::string("--print prints the printer target's page: leave out --target, or give --target printer");
+        if (!options.output.empty())
+            return std::string("--print writes no file: leave out -o");
+        options.target = Target::printer;
+    }
+    if (options.line_width_mm && options.target != Target::paper)
+        return std::string("--line-width before any data set is the net's pen, for the paper target only");
+    if (!parsed.format_given) {
+        if (const std::string extension = extension_of(options.output); !extension.empty()) {
+            const auto by_extension = format_named(extension);
+            if (!by_extension)
+                return "cannot tell the format from \"." + extension
+                       + "\": name a file ending in .png, .svg, .pdf or .trace, or give --format png|svg|pdf|trace";
+            options.format = *by_extension;
+        }
+    }
+    if (options.major > 0) {
+        const std::int32_t step = text_to_int(options.step);
+        if (step == 0 || options.major % step != 0)
+            return "--major takes a whole number of degrees that is a multiple of the step, not \""
+                   + std::to_string(options.major) + "\"";
+    }
+    if (options.labels == Labels::major && options.major == 0)
+        return std::string("--labels major needs --major");
+
+    // The window's Print has none of the styling, and only paper has a sheet.
+    for (std::size_t i = 0; i < option_count; ++i) {
+        if (given[i] == 0)
+            continue;
+        const OptionSpec& spec = option_table[i];
+        if (spec.targets == Targets::screen_and_paper && options.target == Target::printer)
+            return name_of(spec) + " is not for the printer target, which draws exactly what Print sends";
+        if (spec.targets == Targets::paper && options.target != Target::paper)
+            return name_of(spec) + " is for the paper target only";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string quoted_argument(const std::string& text)
+{
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return text;
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool is_binary(Format format) { return format == Format::png || format == Format::pdf; }
+
+const char* name_of(Format format)
+{
+    switch (format) {
+    case Format::png: return "PNG";
+    case Format::svg: return "SVG";
+    case Format::pdf: return "PDF";
+    case Format::trace: break;
+    }
+    return "trace";
+}
+
+std::string usage_text()
+{
+    const std::string start = "usage: morvo-net";
+    constexpr std::size_t width = 110;
+    std::string usage = start, line = start;
+    for (const OptionSpec& spec : option_table) {
+        if (!spec.in_usage)
+            continue;
+        const std::string item = " [" + label_of(spec) + "]";
+        if (line.size() + item.size() > width) {
+            usage += '\n';
+            line = std::string(start.size(), ' ');
+            usage += line;
+        }
+        usage += item;
+        line += item;
+    }
+    return usage + '\n';
+}
+
+std::string help_text()
+{
+    constexpr std::size_t help_column = 25;
+    std::string help = "Writes the stereographic net of Morvo as a file: the window's picture or the printed page.\n\n";
+    for (const OptionSpec& spec : option_table) {
+        if (spec.heading != nullptr)
+            help += spec.heading;
+        std::string line = "  " + label_of(spec);
+        std::string_view text = spec.help;
+        bool first = true;
+        while (!text.empty() || first) {
+            const auto end = text.find('\n');
+            const std::string_view part = text.substr(0, end);
+            if (first && line.size() + 2 > help_column) {
+                help += line + '\n';
+                line.clear();
+            }
+            line.resize(help_column, ' ');
+            help += line;
+            help += part;
+            help += '\n';
+            line.clear();
+            first = false;
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    }
+    return help
+           + "\n"
+             "Example: morvo-net --target paper --radius 10 --step 2 -o wulff.pdf\n"
+             "\n"
+             "Exit status: 0 when the net is drawn whole; 1 when its drawing stops on an error (what was\n"
+             "drawn is still written, the error goes to standard error) or the file cannot be written;\n"
+             "2 for options it cannot use. Ended by SIGINT, SIGTERM or SIGHUP, it removes the file it\n"
+             "was writing beside the output and dies of that signal, which the shell tells as 128 plus its\n"
+             "number (130, 143, 129); writing to a pipe whose reader has gone, it dies of SIGPIPE (141).\n";
+}
+
+std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv)
+{
+    // getopt's own codes for the long options: past every character.
+    constexpr int long_code = 256;
+    std::vector<option> long_options;
+    std::string short_options = "+:";  // in order, no permuting; ':' for a missing value
+    for (std::size_t i = 0; i < option_count; ++i) {
+        const OptionSpec& spec = option_table[i];
+        const int has_argument = spec.argument != nullptr ? required_argument : no_argument;
+        if (spec.name != nullptr)
+            long_options.push_back({spec.name, has_argument, nullptr, long_code + static_cast<int>(i)});
+        if (spec.short_name != 0)
+            short_options += std::string(1, spec.short_name) + (spec.argument != nullptr ? ":" : "");
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+    const auto index_of = [](int code) -> std::optional<std::size_t> {
+        if (code >= long_code && code < long_code + static_cast<int>(option_count))
+            return static_cast<std::size_t>(code - long_code);
+        for (std::size_t i = 0; i < option_count; ++i)
+            if (option_table[i].short_name != 0 && option_table[i].short_name == code)
+                return i;
+        return std::nullopt;
+    };
+
+    Parsed parsed;
+    std::vector<int> given(option_count, 0);
+    // A value that cannot be used is told once the whole line is read, so
+    // that --help and --version still answer.
+    std::optional<std::string> unusable_value;
+    opterr = 0;
+    optind = 0;  // from the start, whatever was parsed before
+    for (;;) {
+        const int code = getopt_long_only(argc, argv, short_options.c_str(), long_options.data(), nullptr);
+        if (code == -1)
+            break;
+        const char* written = argv[optind - 1];
+        if (code == ':') {
+            const auto index = index_of(optopt);
+            return (index ? name_of(option_table[*index]) : std::string(written)) + " needs a value";
+        }
+        if (code == '?') {
+            if (const auto index = index_of(optopt); index && optopt != 0)
+                return name_of(option_table[*index]) + " takes no value";
+            if (optopt != 0)
+                return std::string("unknown option -") + static_cast<char>(optopt);
+            return "unknown or ambiguous option \"" + std::string(written) + "\"";
+        }
+        const auto index = index_of(code);
+        if (!index)
+            return "unknown option \"" + std::string(written) + "\"";
+        const OptionSpec& spec = option_table[*index];
+        if (given[*index]++ > 0 && !spec.repeatable)
+            return name_of(spec) + " is given more than once";
+        if (auto reason = spec.take(parsed, optarg != nullptr && spec.argument != nullptr ? optarg : ""))
+            unusable_value = unusable_value.value_or(*reason);
+    }
+    if (parsed.request != Request::draw)
+        return parsed;
+    if (unusable_value)
+        return *unusable_value;
+    if (optind < argc)
+        return "unexpected argument \"" + std::string(argv[optind]) + "\"";
+    if (auto reason = check_together(parsed, given))
+        return *reason;
+    return parsed;
+}
+
+}  // namespace morvo
