@@ -20,8 +20,6 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
-#include <span>
-#include <string>
 #include <vector>
 
 namespace morvo {

@@ -15,7 +15,6 @@
 #include "geometry.h"
 #include "projection.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

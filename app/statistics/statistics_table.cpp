@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <ios>
-#include <optional>
 #include <string>
 #include <string_view>
 
