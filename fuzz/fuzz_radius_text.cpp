@@ -2,5 +2,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return morvo::fuzz::radius_text(data, size);
+    return morvo::fuzz::run_for_libfuzzer(morvo::fuzz::radius_text, data, size);
 }

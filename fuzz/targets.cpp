@@ -6,25 +6,24 @@
 #include "renderings.h"
 #include "runtime_error.h"
 
-#include <cerrno>
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include <locale.h>
+#include <system_error>
 
 namespace morvo::fuzz {
 namespace {
 
 [[noreturn]] void fail(const char* what, std::string_view input)
 {
-    std::fprintf(stderr, "property broken: %s for \"%.*s\"\n", what, static_cast<int>(std::min<std::size_t>(input.size(), 200)),
-                 input.data());
-    std::abort();
+    throw PropertyBroken(std::string(what) + " for \"" + std::string(input.substr(0, 200)) + "\"");
 }
 
 std::string_view as_text(const std::uint8_t* data, std::size_t size)
@@ -52,6 +51,116 @@ bool is_plain_integer(std::string_view text)
     return i < text.size() && text.find_first_not_of("0123456789", i) == std::string_view::npos;
 }
 
+// The radius text as its reading rule describes it: spaces, an optional
+// sign, digits, an optional "." and digits, an optional exponent ("e" or
+// "E", an optional sign, digits).
+struct RealText {
+    bool number = false;          // digits follow the spaces and the sign
+    bool to_the_end = false;      // nothing follows the number
+    std::string_view number_text; // the number from its sign on
+    std::string digits;           // the digits before and after the point
+    std::size_t whole_digits = 0; // how many of them lie before the point
+    std::string_view exponent;    // with its sign; empty without one
+};
+
+RealText scan_real(std::string_view text)
+{
+    const auto digits_end = [text](std::size_t from) { return std::min(text.find_first_not_of("0123456789", from), text.size()); };
+    RealText real;
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    std::size_t at = start;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    std::size_t end = digits_end(at);
+    if (end == at)
+        return real;
+    real.number = true;
+    real.digits = text.substr(at, end - at);
+    real.whole_digits = real.digits.size();
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction_end = digits_end(end + 1);
+        real.digits += text.substr(end + 1, fraction_end - end - 1);
+        end = fraction_end;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        const std::size_t sign = end + 1;
+        const std::size_t first = sign < text.size() && (text[sign] == '+' || text[sign] == '-') ? sign + 1 : sign;
+        const std::size_t exponent_end = digits_end(first);
+        if (exponent_end > first) {
+            real.exponent = text.substr(sign, exponent_end - sign);
+            end = exponent_end;
+        }
+    }
+    real.to_the_end = end == text.size();
+    real.number_text = text.substr(start, end - start);
+    return real;
+}
+
+// Where the first significant digit of a number lies: n for 10^n; the
+// exponent is cut at a billion either way, which is far enough.
+long long decimal_magnitude(const RealText& real)
+{
+    std::string_view digits = real.exponent;
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('-') || digits.starts_with('+'))
+        digits.remove_prefix(1);
+    long long exponent = 0;
+    for (char digit : digits)
+        exponent = std::min(exponent * 10 + (digit - '0'), 1000000000LL);
+    const std::size_t first = std::min(real.digits.find_first_not_of('0'), real.digits.size());
+    return (negative ? -exponent : exponent) + static_cast<long long>(real.whole_digits) - static_cast<long long>(first) - 1;
+}
+
+std::string decimal(double value)
+{
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), error == std::errc() ? end : text.data());
+}
+
+struct ExpectedRadius {
+    bool known = true;       // false where the oracle cannot tell exactly
+    bool overflow = false;
+    double value = 0;
+    double tolerance = 0;
+};
+
+// What the radius text gives, from the reading rule, with the standard
+// library's own text-to-number reading (std::from_chars) for the values.
+ExpectedRadius expected_radius(std::string_view text)
+{
+    const RealText real = scan_real(text);
+    if (!real.number)
+        return {};  // a text that does not begin with a number gives 0
+    ExpectedRadius expected;
+    const std::size_t first_significant = real.digits.find_first_not_of('0');
+    if (!real.to_the_end) {
+        // The digits read before the other characters, as one whole number.
+        const std::size_t significant = first_significant == std::string::npos ? 0 : real.digits.size() - first_significant;
+        if (significant >= 40)
+            return {.known = true, .overflow = true};
+        if (significant == 39)
+            return {.known = false};
+        std::from_chars(real.digits.data(), real.digits.data() + real.digits.size(), expected.value);
+        // Up to 15 digits are exact; more are summed with a rounding each.
+        expected.tolerance = significant <= 15 ? 0 : expected.value * 1e-14;
+        return expected;
+    }
+    std::string_view number = real.number_text;
+    if (number.front() == '+')
+        number.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (end != number.data() + number.size())
+        return {.known = false};
+    if (error == std::errc::result_out_of_range)
+        value = decimal_magnitude(real) > 0 ? HUGE_VAL : 0.0;
+    if (std::fabs(value) > held_real_max)
+        return {.known = true, .overflow = true};
+    expected.value = std::fabs(value) < held_real_min ? 0.0 : value;
+    return expected;
+}
+
 // Checks each drawing operation as it comes, keeping nothing.
 class CheckingCanvas : public Canvas {
 public:
@@ -60,13 +169,15 @@ public:
     void ellipse(int x1, int y1, int x2, int y2) override
     {
         if (x2 - x1 != y2 - y1)
-            std::abort();  // the centre mark is round
+            fail("the centre mark is round", std::to_string(x1) + ' ' + std::to_string(y1) + ' ' + std::to_string(x2) + ' '
+                                                 + std::to_string(y2));
     }
     void fill_rect(int, int, int, int) override {}
     void text_out(int, int, const std::string& text) override
     {
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) > 180)
-            std::abort();  // labels are whole degrees from 0 to 180
+        if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos
+            || std::stoi(text) > 180)
+            fail("labels are whole degrees from 0 to 180", text);
     }
     long lines = 0;
 };
@@ -91,22 +202,25 @@ int radius_text(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text = as_text(data, size);
     double value = 0;
+    bool overflow = false;
     try {
         value = to_held_real(text_to_real(text));
     } catch (const RuntimeError& e) {
         if (std::strcmp(e.what(), messages::float_overflow) != 0)
             fail("only an overflow is raised", text);
-        return 0;
+        overflow = true;
     }
-    if (!std::isfinite(value) || std::fabs(value) > held_real_max)
+    if (!overflow && (!std::isfinite(value) || std::fabs(value) > held_real_max))
         fail("the radius is held in range", text);
-    if (is_plain_integer(text)) {
-        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-        const std::string copy(text);
-        const double expected = strtod_l(copy.c_str(), nullptr, c_locale);
-        if (std::fabs(expected) <= held_real_max && std::fabs(expected) >= held_real_min && value != expected)
-            fail("a plain number reads as itself", text);
-    }
+
+    const ExpectedRadius expected = expected_radius(text);
+    if (!expected.known)
+        return 0;
+    if (overflow != expected.overflow)
+        fail(overflow ? "only a radius beyond the largest held one overflows" : "a radius beyond the largest held one overflows",
+             text);
+    if (!overflow && !(std::fabs(value - expected.value) <= expected.tolerance))
+        fail(("the radius reads as " + decimal(expected.value) + ", not " + decimal(value) + ",").c_str(), text);
     return 0;
 }
 
@@ -134,6 +248,16 @@ int construction(const std::uint8_t* data, std::size_t size)
     if (canvas.lines > 64264)
         fail("no net has more segments than the step of 1", rest);
     return 0;
+}
+
+int run_for_libfuzzer(Target target, const std::uint8_t* data, std::size_t size)
+{
+    try {
+        return target(data, size);
+    } catch (const PropertyBroken& broken) {
+        std::fprintf(stderr, "property broken: %s\n", broken.what());
+        std::abort();
+    }
 }
 
 }  // namespace morvo::fuzz

@@ -45,6 +45,7 @@ public:
     }
 
     const std::vector<Band>& bands() const { return canvas_.bands; }
+    int other_operations() const { return canvas_.other_operations; }
     mutable int width_reads = 0;
     mutable int height_reads = 0;
 
@@ -56,10 +57,12 @@ private:
 constexpr Colour blue = 0xFF0000;
 constexpr Colour pale_blue = 0xFFDAD0;
 
+// The bands painted; the gradient draws nothing but its bands.
 std::vector<Band> paint(int height, Colour from = blue, Colour to = pale_blue)
 {
     FakeClientArea form(height);
     GradientPainter().paint(form, from, to);
+    EXPECT_EQ(form.other_operations(), 0) << "for a height of " << height;
     return form.bands();
 }
 

@@ -171,9 +171,24 @@ TEST(ScreenNet, StepZeroStopsAfterTheCentreMark)
     EXPECT_EQ(d.ops.back(), "ellipse 336 336 344 344");
 }
 
-TEST(ScreenNet, TwoPlotsGiveTheSameOperations)
+TEST(ScreenNet, ASecondPlotOnTheSameCanvasRepeatsTheFirst)
 {
-    EXPECT_EQ(screen(7).ops, screen(7).ops);
+    // Nothing of one plot carries over to the next on the same surface: not
+    // the wider pens of a styled net (its ticks come last, two pixels wide),
+    // nor anything the construction might keep between calls.
+    NetParams net = screen_net(screen_radius, picture_width, picture_height);
+    net.style = {.major = 10, .minor_width = 2, .major_width = 3, .labels = Labels::all, .ticks = true};
+    RecordingCanvas canvas;
+    plot(canvas, 7, screen_rendering(), net);
+    const Ops first = canvas.operations();
+    ASSERT_EQ(first.front(), "rectangle 1 1 679 679");  // the wipe, with the one-pixel pen
+    plot(canvas, 7, screen_rendering(), net);
+    const Ops second(canvas.operations().begin() + static_cast<long>(first.size()), canvas.operations().end());
+
+    // The second wipes with the one-pixel pen again, then draws the same net.
+    Ops expected = first;
+    expected.insert(expected.begin(), "pen_width 1");
+    EXPECT_EQ(second, expected);
 }
 
 TEST(PaperNet, DefaultsLandOnTheKnownDeviceUnits)

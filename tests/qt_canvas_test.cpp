@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace morvo;
 
@@ -173,24 +174,36 @@ public:
 };
 
 template <class CanvasKind>
-QImage net_image(std::int32_t step, QImage::Format format = QImage::Format_RGB32)
+QImage net_image(std::int32_t step, QImage::Format format = QImage::Format_RGB32,
+                 const NetParams& net = screen_net(screen_radius, picture_width, picture_height))
 {
     QImage image = white_image(680, 680, format);
     CanvasKind canvas(image, 96);
-    draw_net(canvas, step, screen_net(screen_radius, picture_width, picture_height));
+    draw_net(canvas, step, net);
     canvas.painter().end();
     return image;
 }
 
-TEST(QtCanvas, RunsOfLinesLeaveTheSamePixelsAsSingleLines)
+// On both branches; a net with major lines also draws runs with a wider
+// pen, which no bitmap takes directly.
+TEST_P(QtCanvasLines, RunsOfLinesLeaveTheSamePixelsAsSingleLines)
 {
-    for (std::int32_t step : {1, 7, 10, 90, -10, 181}) {
-        const QImage a = net_image<QtCanvas>(step), b = net_image<SingleLineCanvas>(step);
-        int different_pixels = 0;
+    const NetParams plain = screen_net(screen_radius, picture_width, picture_height);
+    NetParams styled = plain;
+    styled.style = {.major = 30, .minor_width = 1, .major_width = 3, .labels = Labels::all, .ticks = true};
+    const std::vector<std::pair<std::int32_t, NetParams>> nets = {
+        {1, plain}, {7, plain}, {90, plain}, {-10, plain}, {181, plain}, {10, styled}};
+    for (const auto& [step, net] : nets) {
+        const QImage runs = net_image<QtCanvas>(step, GetParam().format, net);
+        const QImage single = net_image<SingleLineCanvas>(step, GetParam().format, net);
+        int drawn = 0, different = 0;
         for (int x = 0; x < 680; ++x)
-            for (int y = 0; y < 680; ++y)
-                different_pixels += a.pixel(x, y) != b.pixel(x, y);
-        EXPECT_EQ(different_pixels, 0) << "step " << step;
+            for (int y = 0; y < 680; ++y) {
+                drawn += single.pixel(x, y) == black_pixel;
+                different += runs.pixel(x, y) != single.pixel(x, y);
+            }
+        EXPECT_GT(drawn, 1000) << "step " << step;
+        EXPECT_EQ(different, 0) << "step " << step << (net.style == NetStyle{} ? "" : " with major lines");
     }
 }
 

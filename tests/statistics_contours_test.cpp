@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <locale>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>

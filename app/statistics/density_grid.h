@@ -15,6 +15,7 @@
 #include "geometry.h"
 #include "projection.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

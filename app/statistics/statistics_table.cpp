@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <ios>
+#include <optional>
 #include <string>
 #include <string_view>
 
