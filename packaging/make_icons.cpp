@@ -6,7 +6,6 @@
 // writes FOLDER/NxN/org.morvo.Morvo.png and FOLDER/scalable/org.morvo.Morvo.svg.
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,7 +71,8 @@ int main(int argc, char** argv)
         std::fputs("usage: make_icons NET.png NET.svg FOLDER\n", stderr);
         return 2;
     }
-    QGuiApplication application(argc, argv);
+    // Images only, no fonts or windows: no application object, so no
+    // platform to set up.
     const QImage picture(QString::fromLocal8Bit(argv[1]));
     if (picture.isNull()) {
         std::fprintf(stderr, "make_icons: cannot read %s\n", argv[1]);
