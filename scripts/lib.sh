@@ -6,7 +6,6 @@ MORVO_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libcups2-dev cups-client libpaper-dev
   fonts-liberation fonts-dejavu-core
-  help2man
 )
 # What the tests need besides: GoogleTest, a private CUPS scheduler with an
 # IPP Everywhere printer (ippeveprinter, on a private D-Bus system bus), an
