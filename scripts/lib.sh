@@ -9,7 +9,8 @@ MORVO_PACKAGES=(
 )
 # What the tests need besides: GoogleTest, a private CUPS scheduler with an
 # IPP Everywhere printer (ippeveprinter, on a private D-Bus system bus), an
-# X server, a PDF renderer, the sources of a locale whose decimal point is
+# X server with its Damage extension's client library (to see the screen
+# change), a PDF renderer, the sources of a locale whose decimal point is
 # not "." (built privately by scripts/test), the distribution's
 # validators for what is installed, include-what-you-use for the include
 # check, and clang with its sanitizer runtimes for scripts/test --sanitize.
@@ -17,7 +18,7 @@ MORVO_TEST_PACKAGES=(
   iwyu python3 clang libclang-rt-dev
   libgtest-dev libgmock-dev
   cups cups-bsd cups-ipp-utils dbus-daemon
-  xvfb xauth
+  xvfb xauth libxcb-damage0-dev
   poppler-utils
   python3-numpy
   locales

@@ -1,13 +1,14 @@
 #include "application_icon.h"
 #include "error_boxes.h"
-#include "error_text.h"
 #include "main_window.h"
 #include "picture_box.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,9 +139,9 @@ TEST_F(Window, SwitchingToAnotherWindowDoesNotRedraw)
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(wait_until_active(other));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(wait_until_active(*window));
     EXPECT_EQ(pas, 10);
     EXPECT_EQ(window->step_field->text(), "90");
     EXPECT_EQ(window->pos(), QPoint(0, 0));
@@ -154,8 +155,9 @@ TEST_F(Window, AStepOfZeroShowsTheStandardErrorBoxAndGoesOn)
         QTest::mouseClick(window->plot_button, Qt::LeftButton);
         ASSERT_EQ(boxes.seen.size(), 1u) << step;
         const SeenBox& seen = boxes.seen.front();
-        EXPECT_EQ(seen.title.toStdString(),
-                  application_title(QCoreApplication::applicationFilePath().toStdString()));
+        // The program file's name (Window_Tests.offscreen) without its
+        // folder, cut at its first ".", lower case after its first character.
+        EXPECT_EQ(seen.title.toStdString(), "Window_tests");
         EXPECT_EQ(seen.text, "Division by zero.");
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
         EXPECT_EQ(seen.buttons, 1);
@@ -184,19 +186,40 @@ TEST_F(Window, AltCClosesAndEscapeDoesNot)
 {
     QTest::keyClick(window->print_button, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
-    QTest::keyClick(window->step_field, Qt::Key_C, Qt::AltModifier);
     // A mnemonic presses its button visibly, so the click comes a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }));
+    QSignalSpy clicked(window->close_button, &QPushButton::clicked);
+    QTest::keyClick(window->step_field, Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(clicked.wait()) << "Alt+C did not press Close";
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Window, ClosingFromAFieldDoesNotRedraw)
 {
     type_into(window->step_field, "0");  // a redraw would show the error box
     ErrorBoxes boxes;
+    // The window connected to focus changes first, so by the time the spy
+    // sees the field lose its focus the window has had its say.
+    QSignalSpy focus_changes(qApp, &QApplication::focusChanged);
     window->close();
-    QTest::qWait(50);
+    if (focus_changes.isEmpty())
+        ASSERT_TRUE(focus_changes.wait()) << "the field kept its focus";
+    EXPECT_EQ(focus_changes.front().at(0).value<QWidget*>(), window->step_field);
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(pas, 10);
+}
+
+TEST_F(Window, EachPlotWipesThePictureFirst)
+{
+    const auto plot = [this](const char* step) {
+        window->step_field->setText(step);
+        QTest::mouseClick(window->plot_button, Qt::LeftButton);
+        return picture().copy();
+    };
+    // The step-45 net has lines that neither the first net (10) nor the
+    // step-7 one have.
+    const QImage first = plot("7");
+    EXPECT_NE(plot("45"), first);
+    EXPECT_TRUE(plot("7") == first) << "the step-45 net shows through";
 }
 
 TEST_F(Window, TheCloseButtonClosesTheWindow)
@@ -216,8 +239,9 @@ TEST_F(Window, TypingCanBeUndoneButALargePasteIsNotKeptForUndo)
     const QString megabyte(1 << 20, QChar('7'));
     field->selectAll();
     field->insert(megabyte);
-    EXPECT_TRUE(QTest::qWaitFor([field] { return !field->isUndoAvailable(); }))
-        << "the undo history still holds the pasted megabyte";
+    // The history is forgotten once the edit is over, by a call it queues.
+    QCoreApplication::sendPostedEvents(field, QEvent::MetaCall);
+    EXPECT_FALSE(field->isUndoAvailable()) << "the undo history still holds the pasted megabyte";
     EXPECT_EQ(field->text(), megabyte);
     EXPECT_EQ(field->cursorPosition(), megabyte.size());
 
@@ -230,7 +254,8 @@ TEST_F(Window, TypingCanBeUndoneButALargePasteIsNotKeptForUndo)
     // Clearing the megabyte is not kept either.
     field->selectAll();
     field->del();
-    EXPECT_TRUE(QTest::qWaitFor([field] { return !field->isUndoAvailable(); }));
+    QCoreApplication::sendPostedEvents(field, QEvent::MetaCall);
+    EXPECT_FALSE(field->isUndoAvailable());
     EXPECT_EQ(field->text(), "");
 }
 
