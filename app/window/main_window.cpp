@@ -9,6 +9,7 @@
 #include "gradient_painter.h"
 #include "picture_box.h"
 #include "job_watcher.h"
+#include "net.h"
 #include "printing.h"
 #include "renderings.h"
 #include "widget_client_area.h"
@@ -178,7 +179,7 @@ void MainWindow::impression()
     {
         BusyCursor busy;
         try {
-            draw_net(job->canvas(), step, paper_net(radius));
+            plot(job->canvas(), step, paper, paper_net(radius));
         } catch (...) {
             drawing_error = std::current_exception();
         }
@@ -204,13 +205,12 @@ void trace_ecran()
     BusyCursor busy;
     rayon = screen_radius;
     PictureBox& picture = *fmorvo->picture;
-    auto drawing = picture.draw();
-    Canvas& canvas = drawing.canvas();
-    const PictureSize size{picture.width(), picture.height()};
-    wipe_picture(canvas, size);
+    // The step is read before the picture is wiped: reading it cannot fail.
     pas = text_to_int(text_of(fmorvo->step_field));
     picture.setAccessibleDescription(QString::fromUtf8("Stereographic net, step %1\u00b0").arg(pas));
-    draw_net(canvas, pas, screen_net(rayon, size.width, size.height));
+    const Rendering screen = screen_rendering();
+    auto drawing = picture.draw();
+    plot(drawing.canvas(), pas, screen, screen_net(rayon, screen.picture->width, screen.picture->height));
 }
 
 }  // namespace morvo
