@@ -29,10 +29,15 @@ MORVO_TEST_PACKAGES=(
 MORVO_PACKAGE_PACKAGES=(
   dpkg-dev file
 )
+# What scripts/run needs besides on a machine without a display: a private
+# X server, its access key, a wait for the window, a screenshot.
+MORVO_RUN_HEADLESS_PACKAGES=(
+  xvfb xauth xdotool imagemagick
+)
 # What the benchmarks need besides.
 MORVO_BENCH_PACKAGES=(
   libbenchmark-dev time python3 poppler-utils
-  python3-numpy
+  python3-numpy python3-matplotlib
 )
 # What scripts/test --debian13 needs to make its Debian 13 root (the rest
 # it installs inside that root).
