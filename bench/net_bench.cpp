@@ -18,6 +18,10 @@
 #include <chrono>
 #include <malloc.h>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace morvo;
 

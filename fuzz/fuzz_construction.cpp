@@ -1,5 +1,8 @@
 #include "targets.h"
 
+#include <cstddef>
+#include <cstdint>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return morvo::fuzz::run_for_libfuzzer(morvo::fuzz::construction, data, size);
