@@ -34,11 +34,6 @@ MORVO_PACKAGE_PACKAGES=(
 MORVO_RUN_HEADLESS_PACKAGES=(
   xvfb xauth xdotool imagemagick
 )
-# What scripts/run needs besides on a machine without a display: a private
-# X server, its access key, a wait for the window, a screenshot.
-MORVO_RUN_HEADLESS_PACKAGES=(
-  xvfb xauth xdotool imagemagick
-)
 # What the benchmarks need besides.
 MORVO_BENCH_PACKAGES=(
   libbenchmark-dev time python3 poppler-utils
