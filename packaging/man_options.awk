@@ -4,14 +4,15 @@
 #
 #   awk -v help=HELP.txt -f man_options.awk morvo-net.1.in > morvo-net.1
 #
-# The template's line `.\" @OPTIONS@` becomes the options. In the help, an
-# option is a line indented by two spaces that begins with "-", its label
-# ("--step TEXT", "-h, --help") followed by two or more spaces and its text,
-# or alone on its line; the lines indented further continue its text. A
-# line that is not indented and ends with ":" (it may run over several
-# lines) heads a group of options; other text between options is kept as a
-# paragraph, and the text before the first option and after the last (the
-# usage, the examples, the exit status) is left to the template.
+# The template's line `.\" (the options go here)` becomes the options.
+# In the help, an option is a line indented by two spaces that begins with
+# "-", its label ("--step TEXT", "-h, --help") followed by two or more
+# spaces and its text, or alone on its line; the lines indented further
+# continue its text. A line that is not indented and ends with ":" (it may
+# run over several lines) heads a group of options; other text between
+# options is kept as a paragraph, and the text before the first option and
+# after the last (the usage, the examples, the exit status) is left to the
+# template.
 
 function roff(text) {
     gsub(/\\/, "\\e", text)
@@ -94,8 +95,9 @@ BEGIN {
     }
 }
 
-$0 == ".\\\" @OPTIONS@" {
+$0 == ".\\\" (the options go here)" {
     printf "%s", out_text
+    placed = 1
     next
 }
 
@@ -104,4 +106,8 @@ $0 == ".\\\" @OPTIONS@" {
 END {
     if (failed)
         exit 1
+    if (!placed) {
+        print "man_options.awk: the template has no line .\\\" (the options go here)" > "/dev/stderr"
+        exit 1
+    }
 }
