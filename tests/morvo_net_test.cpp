@@ -226,7 +226,10 @@ TEST(MorvoNet, NumberTextsAreWholeNumbersAndErrorsNameTheirOption)
 // The bytes of a PDF made at another moment: its date and identifier apart.
 QByteArray timeless(QByteArray pdf)
 {
-    static const QRegularExpression moment("/CreationDate \\(D:[^)]*\\)|/ID \\[<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*>\\]");
+    // The dates and identifiers of the document, in its dictionary and, as
+    // newer Qt writes them, in its XMP metadata.
+    static const QRegularExpression moment("/(CreationDate|ModDate) \\(D:[^)]*\\)|/ID \\[<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*>\\]"
+                                           "|<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|uuid:[0-9A-Fa-f-]+");
     return QString::fromLatin1(pdf).remove(moment).toLatin1();
 }
 
