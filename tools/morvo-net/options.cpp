@@ -420,22 +420,22 @@ const OptionSpec option_table[] = {
 constexpr std::size_t option_count = std::size(option_table);
 
 // How the usage and the help name an option: "--step TEXT", "-o FILE", "-h, --help".
-std::string label_of(const OptionSpec& spec)
+std::string label_of(const OptionSpec& entry)
 {
     std::string label;
-    if (spec.short_name != 0)
-        label += std::string("-") + spec.short_name;
-    if (spec.name != nullptr)
-        label += (label.empty() ? "--" : ", --") + std::string(spec.name);
-    if (spec.argument != nullptr)
-        label += std::string(" ") + spec.argument;
+    if (entry.short_name != 0)
+        label += std::string("-") + entry.short_name;
+    if (entry.name != nullptr)
+        label += (label.empty() ? "--" : ", --") + std::string(entry.name);
+    if (entry.argument != nullptr)
+        label += std::string(" ") + entry.argument;
     return label;
 }
 
 // How error messages name an option: its long name, else its short one.
-std::string name_of(const OptionSpec& spec)
+std::string name_of(const OptionSpec& entry)
 {
-    return spec.name != nullptr ? std::string("--") + spec.name : std::string("-") + spec.short_name;
+    return entry.name != nullptr ? std::string("--") + entry.name : std::string("-") + entry.short_name;
 }
 
 // The name's extension, lower case, after the last dot of its last part.
@@ -493,11 +493,11 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
     for (std::size_t i = 0; i < option_count; ++i) {
         if (given[i] == 0)
             continue;
-        const OptionSpec& spec = option_table[i];
-        if (spec.targets == Targets::screen_and_paper && options.target == Target::printer)
-            return name_of(spec) + " is not for the printer target, which draws exactly what Print sends";
-        if (spec.targets == Targets::paper && options.target != Target::paper)
-            return name_of(spec) + " is for the paper target only";
+        const OptionSpec& entry = option_table[i];
+        if (entry.targets == Targets::screen_and_paper && options.target == Target::printer)
+            return name_of(entry) + " is not for the printer target, which draws exactly what Print sends";
+        if (entry.targets == Targets::paper && options.target != Target::paper)
+            return name_of(entry) + " is for the paper target only";
     }
     return std::nullopt;
 }
@@ -536,10 +536,10 @@ std::string usage_text()
     const std::string start = "usage: morvo-net";
     constexpr std::size_t width = 110;
     std::string usage = start, line = start;
-    for (const OptionSpec& spec : option_table) {
-        if (!spec.in_usage)
+    for (const OptionSpec& entry : option_table) {
+        if (!entry.in_usage)
             continue;
-        const std::string item = " [" + label_of(spec) + "]";
+        const std::string item = " [" + label_of(entry) + "]";
         if (line.size() + item.size() > width) {
             usage += '\n';
             line = std::string(start.size(), ' ');
@@ -555,11 +555,11 @@ std::string help_text()
 {
     constexpr std::size_t help_column = 25;
     std::string help = "Writes the stereographic net of Morvo as a file: the window's picture or the printed page.\n\n";
-    for (const OptionSpec& spec : option_table) {
-        if (spec.heading != nullptr)
-            help += spec.heading;
-        std::string line = "  " + label_of(spec);
-        std::string_view text = spec.help;
+    for (const OptionSpec& entry : option_table) {
+        if (entry.heading != nullptr)
+            help += entry.heading;
+        std::string line = "  " + label_of(entry);
+        std::string_view text = entry.help;
         bool first = true;
         while (!text.empty() || first) {
             const auto end = text.find('\n');
@@ -595,12 +595,12 @@ std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv
     std::vector<option> long_options;
     std::string short_options = "+:";  // in order, no permuting; ':' for a missing value
     for (std::size_t i = 0; i < option_count; ++i) {
-        const OptionSpec& spec = option_table[i];
-        const int has_argument = spec.argument != nullptr ? required_argument : no_argument;
-        if (spec.name != nullptr)
-            long_options.push_back({spec.name, has_argument, nullptr, long_code + static_cast<int>(i)});
-        if (spec.short_name != 0)
-            short_options += std::string(1, spec.short_name) + (spec.argument != nullptr ? ":" : "");
+        const OptionSpec& entry = option_table[i];
+        const int has_argument = entry.argument != nullptr ? required_argument : no_argument;
+        if (entry.name != nullptr)
+            long_options.push_back({entry.name, has_argument, nullptr, long_code + static_cast<int>(i)});
+        if (entry.short_name != 0)
+            short_options += std::string(1, entry.short_name) + (entry.argument != nullptr ? ":" : "");
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
     const auto index_of = [](int code) -> std::optional<std::size_t> {
@@ -638,10 +638,10 @@ std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv
         const auto index = index_of(code);
         if (!index)
             return "unknown option \"" + std::string(written) + "\"";
-        const OptionSpec& spec = option_table[*index];
-        if (given[*index]++ > 0 && !spec.repeatable)
-            return name_of(spec) + " is given more than once";
-        if (auto reason = spec.take(parsed, optarg != nullptr && spec.argument != nullptr ? optarg : ""))
+        const OptionSpec& entry = option_table[*index];
+        if (given[*index]++ > 0 && !entry.repeatable)
+            return name_of(entry) + " is given more than once";
+        if (auto reason = entry.take(parsed, optarg != nullptr && entry.argument != nullptr ? optarg : ""))
             unusable_value = unusable_value.value_or(*reason);
     }
     if (parsed.request != Request::draw)
