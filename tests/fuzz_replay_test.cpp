@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include <sys/wait.h>

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include <fcntl.h>

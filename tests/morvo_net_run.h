@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <unistd.h>
+#include <utility>
 
 struct ToolRun {
     int status = -1;

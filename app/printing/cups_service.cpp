@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <langinfo.h>
+#include <ratio>
 #include <sys/socket.h>
 #include <optional>
 #include <string>

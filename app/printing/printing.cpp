@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <utility>
 
 namespace morvo {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <sys/types.h>
 #include <system_error>
 
 #include <fcntl.h>
