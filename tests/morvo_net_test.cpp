@@ -12,10 +12,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -228,7 +230,7 @@ QByteArray timeless(QByteArray pdf)
 {
     // The dates and identifiers of the document, in its dictionary and, as
     // newer Qt writes them, in its XMP metadata.
-    static const QRegularExpression moment("/(CreationDate|ModDate) \\(D:[^)]*\\)|/ID \\[<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*>\\]"
+    static const QRegularExpression moment("/(CreationDate|ModDate) \\(D:[^)]*\\)|/ID \\[ *<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*> *\\]"
                                            "|<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|uuid:[0-9A-Fa-f-]+");
     return QString::fromLatin1(pdf).remove(moment).toLatin1();
 }
