@@ -93,6 +93,50 @@ TEST_P(QtCanvasLines, BoxesExcludeTheirRightAndBottomEdges)
     EXPECT_EQ(image.pixel(29, 25), white_pixel);
 }
 
+// Symbols drawn again and again on a bitmap of 32-bit pixels are copied
+// from a stamp painted once; every other bitmap has them painted each time.
+// Both must leave the same pixels, wherever a shape lies (the bitmap's edges
+// too), however it is drawn, and whatever was drawn before it.
+TEST(QtCanvas, ShapesDrawnAgainAndAgainLeaveThePixelsOfShapesDrawnEachTime)
+{
+    QImage stamped = white_image(120, 90, QImage::Format_RGB32);
+    QImage painted = white_image(120, 90, QImage::Format_RGB888);
+    for (QImage* image : {&stamped, &painted}) {
+        QtCanvas canvas(*image, 96);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> place(-10, 125);
+        std::uniform_int_distribution<int> side(0, 14);
+        for (int i = 0; i < 3000; ++i) {
+            canvas.pen = Pen{i % 3 == 0 ? 0x0000FF : black, 1 + i % 4, i % 7 == 0 ? PenStyle::dash : PenStyle::solid};
+            canvas.brush = Brush{0x00FF00, i % 2 == 0};
+            const int x = place(random), y = place(random) * 3 / 4, w = side(random), h = side(random);
+            switch (i % 4) {
+            case 0: canvas.ellipse(x, y, x + w, y + w); break;
+            case 1: canvas.ellipse(x, y, x + w, y + h); break;
+            case 2: canvas.rectangle(x, y, x + w, y + h); break;
+            case 3: canvas.polygon({{x, y - w / 2}, {x + w / 2, y + w / 2}, {x - w / 2, y + w / 2}}); break;
+            }
+            if (i % 500 == 499) {
+                // A shape drawn with xor, one after it, and one too large
+                // for a stamp.
+                canvas.pen.mode = PenMode::xor_;
+                canvas.ellipse(x, y, x + 9, y + 9);
+                canvas.pen.mode = PenMode::copy;
+                canvas.ellipse(x + 2, y + 2, x + 11, y + 11);
+                canvas.pen = Pen{};
+                canvas.ellipse(-30, -20, 100, 110);
+            }
+        }
+        // A three-pixel pen rounds its halfway points by where the shape
+        // lies: these two differ though they are the same shape.
+        canvas.pen = Pen{black, 3};
+        canvas.brush = Brush{0x00FF00, true};
+        canvas.ellipse(91, 57, 97, 63);
+        canvas.ellipse(10, 10, 16, 16);
+    }
+    EXPECT_EQ(stamped, painted.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(QtCanvas, AnEllipseIsInscribedInItsBox)
 {
     QImage image = white_image();

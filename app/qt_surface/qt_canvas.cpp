@@ -5,12 +5,18 @@
 
 #include <QFontMetrics>
 #include <QPaintEngine>
+#include <QBrush>
+#include <QPen>
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
+#include <QTransform>
 #include <QString>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +50,18 @@ Qt::PenStyle to_qt(PenStyle style)
     case PenStyle::solid: break;
     }
     return Qt::SolidLine;
+}
+
+// Sets a painter up to draw with the pen and the brush.
+void set_up(QPainter& painter, const Pen& drawing_pen, const Brush& drawing_brush)
+{
+    // A flat cap leaves a line's end point undrawn.
+    QPen qpen(to_qcolor(drawing_pen.colour), std::max(drawing_pen.width, 1), to_qt(drawing_pen.style), Qt::FlatCap,
+              Qt::MiterJoin);
+    painter.setPen(qpen);
+    painter.setBrush(drawing_brush.solid ? QBrush(to_qcolor(drawing_brush.colour)) : QBrush(Qt::NoBrush));
+    painter.setCompositionMode(drawing_pen.mode == PenMode::xor_ ? QPainter::RasterOp_SourceXorDestination
+                                                                 : QPainter::CompositionMode_SourceOver);
 }
 
 }  // namespace
@@ -150,13 +168,48 @@ void QtCanvas::draw_line_pixels_with_painter()
 
 void QtCanvas::use(const Pen& drawing_pen)
 {
-    // A flat cap leaves a line's end point undrawn.
-    QPen qpen(to_qcolor(drawing_pen.colour), std::max(drawing_pen.width, 1), to_qt(drawing_pen.style), Qt::FlatCap,
-              Qt::MiterJoin);
-    painter_.setPen(qpen);
-    painter_.setBrush(brush.solid ? QBrush(to_qcolor(brush.colour)) : QBrush(Qt::NoBrush));
-    painter_.setCompositionMode(drawing_pen.mode == PenMode::xor_ ? QPainter::RasterOp_SourceXorDestination
-                                                                  : QPainter::CompositionMode_SourceOver);
+    set_up(painter_, drawing_pen, brush);
+}
+
+bool QtCanvas::stamps_allowed() const
+{
+    return pixels_ && pen.mode == PenMode::copy
+           && (!painter_handed_out_
+               || (!painter_.hasClipping() && painter_.transform().type() == QTransform::TxNone));
+}
+
+bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height,
+                            const std::vector<Point>& corners, const std::function<void(QPainter&)>& paint)
+{
+    // Qt draws shapes that the device's edge cuts, and boxes of no width or
+    // height, in ways of their own; and under pens wider than two pixels
+    // it rounds the points that fall halfway between pixels by where the
+    // shape lies. Those are drawn as they come.
+    const int margin = std::max(pen.width, 1) + 2;
+    const QRect stamp_area(origin - QPoint(margin, margin), QSize(width + 2 * margin + 1, height + 2 * margin + 1));
+    if (!stamps_allowed() || pen.width > 2 || width < 2 || height < 2
+        || !QRect(0, 0, device_width_, device_height_).contains(stamp_area))
+        return false;
+    std::vector<std::int64_t> key{static_cast<std::int64_t>(kind), pen.colour, pen.width,
+                                  static_cast<std::int64_t>(pen.style), brush.solid,
+                                  brush.solid ? brush.colour : 0, width, height};
+    for (const Point& p : corners) {
+        key.push_back(p.x);
+        key.push_back(p.y);
+    }
+    const Pen shape_pen = pen;
+    const Brush shape_brush = brush;
+    const ShapeStamps::Stamp* stamp = stamps_.stamp(key, width, height, margin,
+                                                    [&](QPainter& stamp_painter) {
+                                                        set_up(stamp_painter, shape_pen, shape_brush);
+                                                        paint(stamp_painter);
+                                                    });
+    if (stamp == nullptr)
+        return false;
+    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(origin + stamp->offset, stamp->image);
+    return true;
 }
 
 const QFont& QtCanvas::device_font()
@@ -188,20 +241,54 @@ void QtCanvas::line_to(int x, int y)
 void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();
+    const QRect box = stroked_box(x1, y1, x2, y2);
+    const QRect at_origin(QPoint(0, 0), box.size());
+    if (draw_stamped(ShapeKind::rectangle, box.topLeft(), box.width(), box.height(), {},
+                     [&](QPainter& p) { p.drawRect(at_origin); }))
+        return;
     use(pen);
-    painter_.drawRect(stroked_box(x1, y1, x2, y2));
+    painter_.drawRect(box);
 }
 
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
     flush();
+    const QRect box = stroked_box(x1, y1, x2, y2);
+    const QRect at_origin(QPoint(0, 0), box.size());
+    if (draw_stamped(ShapeKind::ellipse, box.topLeft(), box.width(), box.height(), {},
+                     [&](QPainter& p) { p.drawEllipse(at_origin); }))
+        return;
     use(pen);
-    painter_.drawEllipse(stroked_box(x1, y1, x2, y2));
+    painter_.drawEllipse(box);
 }
 
 void QtCanvas::polygon(const std::vector<Point>& points)
 {
     flush();
+    if (!points.empty()) {
+        const auto [left, right] = std::ranges::minmax(points, {}, &Point::x);
+        const auto [top, bottom] = std::ranges::minmax(points, {}, &Point::y);
+        const QPoint origin(left.x, top.y);
+        std::vector<Point> relative;
+        relative.reserve(points.size());
+        for (const Point& p : points)
+            relative.push_back({p.x - origin.x(), p.y - origin.y()});
+        const auto paint = [&](QPainter& p) {
+            QPolygon corners;
+            corners.reserve(static_cast<int>(relative.size()));
+            for (const Point& corner : relative)
+                corners.append(QPoint(corner.x, corner.y));
+            p.drawPolygon(corners);
+        };
+        // The widths are checked before they are worked out: far-apart
+        // corners are drawn as they come.
+        const std::int64_t width = std::int64_t{right.x} - left.x;
+        const std::int64_t height = std::int64_t{bottom.y} - top.y;
+        if (width <= ShapeStamps::largest_side && height <= ShapeStamps::largest_side
+            && draw_stamped(ShapeKind::polygon, origin, static_cast<int>(width), static_cast<int>(height), relative,
+                            paint))
+            return;
+    }
     use(pen);
     QPolygon corners;
     corners.reserve(static_cast<int>(points.size()));

@@ -3,14 +3,17 @@
 #include "canvas.h"
 #include "line_run.h"
 #include "pixel_lines.h"
+#include "shape_stamps.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QStaticText>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +62,13 @@ private:
     bool draws_pixels_directly(const Pen& line_pen) const;
     std::uint32_t pixel_of(Colour colour);
     void draw_line_pixels_with_painter();
+    enum class ShapeKind { rectangle, ellipse, polygon };
+    bool stamps_allowed() const;
+    // Draws a small shape on the bitmap from its stamp (the shape painted at
+    // its origin by `paint`, `corners` relative to it); false when the shape
+    // must be drawn as it comes.
+    bool draw_stamped(ShapeKind kind, QPoint origin, int width, int height, const std::vector<Point>& corners,
+                      const std::function<void(QPainter&)>& paint);
 
     QPainter painter_;
     int dots_per_inch_;
@@ -77,6 +87,7 @@ private:
     std::optional<QFontMetrics> cached_metrics_;
     std::unordered_map<std::string, LaidOutText> laid_out_;
     bool painter_handed_out_ = false;
+    ShapeStamps stamps_;
 };
 
 }  // namespace morvo

@@ -1,0 +1,46 @@
+#pragma once
+
+// Small shapes drawn on a bitmap again and again (the symbols of thousands
+// of measurements) are painted once into a stamp, which is then copied to
+// each place. Aliased drawing does not depend on where a shape lies in
+// whole pixels, so the copied pixels are the ones the painter would set.
+
+#include <QImage>
+#include <QPoint>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QPainter;
+
+namespace morvo {
+
+class ShapeStamps {
+public:
+    // Shapes whose box is larger than this, in pixels, are drawn as they come.
+    static constexpr int largest_side = 64;
+    // Past this many different shapes, new ones are drawn as they come.
+    static constexpr std::size_t most_stamps = 4096;
+
+    struct Stamp {
+        QImage image;
+        QPoint offset;  // of the image's top left from the shape's origin
+    };
+
+    // The stamp of the shape the key describes (its pens, colours and
+    // corners relative to its origin), painted by `paint` the first time:
+    // `paint` draws the shape at its origin on the painter it is given, and
+    // everything it draws lies within `margin` pixels of the box
+    // (0, 0, width, height). Null when the shape is too large or there are
+    // too many stamps already.
+    const Stamp* stamp(const std::vector<std::int64_t>& key, int width, int height, int margin,
+                       const std::function<void(QPainter&)>& paint);
+
+private:
+    std::map<std::vector<std::int64_t>, Stamp> stamps_;
+};
+
+}  // namespace morvo
