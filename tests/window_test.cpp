@@ -201,8 +201,9 @@ TEST_F(Window, ClosingFromAFieldDoesNotRedraw)
     // sees the field lose its focus the window has had its say.
     QSignalSpy focus_changes(qApp, &QApplication::focusChanged);
     window->close();
-    if (focus_changes.isEmpty())
+    if (focus_changes.isEmpty()) {
         ASSERT_TRUE(focus_changes.wait()) << "the field kept its focus";
+    }
     EXPECT_EQ(focus_changes.front().at(0).value<QWidget*>(), window->step_field);
     EXPECT_EQ(boxes.texts(), QStringList());
     EXPECT_EQ(pas, 10);
