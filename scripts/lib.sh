@@ -39,9 +39,9 @@ MORVO_BENCH_PACKAGES=(
   libbenchmark-dev time python3 poppler-utils
   python3-numpy python3-matplotlib
 )
-# What scripts/test --debian13 needs to make its Debian 13 root (the rest
-# it installs inside that root).
-MORVO_DEBIAN13_PACKAGES=(
+# What scripts/test --debian13 and --debian12 need to make their Debian
+# root (the rest they install inside that root).
+MORVO_DEBIAN_ROOT_PACKAGES=(
   debootstrap debian-archive-keyring git
 )
 
