@@ -231,7 +231,7 @@ QByteArray timeless(QByteArray pdf)
     // The dates and identifiers of the document, in its dictionary and, as
     // newer Qt writes them, in its XMP metadata.
     static const QRegularExpression moment("/(CreationDate|ModDate) \\(D:[^)]*\\)|/ID \\[ *<[0-9A-Fa-f]*> *<[0-9A-Fa-f]*> *\\]"
-                                           "|<xmp:(CreateDate|ModifyDate|MetadataDate)>[^<]*<|uuid:[0-9A-Fa-f-]+");
+                                           "|xmp:(CreateDate|ModifyDate|MetadataDate)(=\"[^\"]*\"|>[^<]*<)|uuid:[0-9A-Fa-f-]+");
     return QString::fromLatin1(pdf).remove(moment).toLatin1();
 }
 
