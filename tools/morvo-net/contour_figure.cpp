@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace morvo {
 namespace {

@@ -464,7 +464,8 @@ const OptionSpec option_table[] = {
      "for each data set of planes, the pi-girdle (the great circle whose pole\n"
      "is the least eigenvector of the poles' orientation tensor) and that\n"
      "pole, the fold axis, marked by a crossed square; in the trace \"girdle\"\n"
-     "and \"axis T P\"",
+     "and \"axis T P\". Poles that leave it undefined (fewer than two, or no\n"
+     "single least eigenvector) are told on standard error, the rest drawn",
      [](Parsed& p, const std::string&) -> std::optional<std::string> {
          p.options.girdle = true;
          return std::nullopt;
@@ -472,9 +473,9 @@ const OptionSpec option_table[] = {
     {"mean", 0, nullptr, Targets::all, nullptr,
      "for each data set of lines, Fisher's mean direction, marked by a crossed\n"
      "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
-     "the trace \"mean T P\". A figure the data leave undefined (fewer than\n"
-     "two measurements, all alike, no single direction) is told on standard\n"
-     "error and left out, the rest drawn",
+     "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
+     "fewer than two lines or lines all alike) are told on standard error,\n"
+     "the rest drawn",
      [](Parsed& p, const std::string&) -> std::optional<std::string> {
          p.options.mean = true;
          return std::nullopt;
@@ -602,7 +603,7 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
             const auto by_extension = format_of_extension(extension);
             if (!by_extension)
                 return "cannot tell the format from \"." + extension
-                       + "\": name a file ending in .png, .svg, .pdf, .trace or .csv, or give --format "
+                       + "\": name a file ending in one of .png, .svg, .pdf, .trace, .csv, or give --format "
                          "png|svg|pdf|trace|density";
             options.format = *by_extension;
         }

@@ -1,14 +1,12 @@
 #include "statistics_figures.h"
 
-#include "arithmetic.h"
 #include "data_sets.h"
 #include "geometry.h"
 #include "measurement.h"
 #include "number_text.h"
 #include "small_circle.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
