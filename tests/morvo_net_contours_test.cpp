@@ -594,6 +594,26 @@ TEST(MorvoNetContours, FilledBandsLieUnderTheNetTheLinesAndTheData)
               2);
 }
 
+// The legend's levels widen it beside the net on paper: the fit check
+// reckons them, and tells the largest radius that fits with them.
+TEST(MorvoNetContours, TheFitCheckCountsTheLevelsInTheLegend)
+{
+    const QStringList figure = {"--target", "paper", "--paper", "190x200mm", "--planes", bedding, "--legend",
+                                "--format", "trace"};
+    const QStringList contours = {"--contours", "schmidt"};
+    EXPECT_EQ(morvo_net(figure + QStringList{"--radius", "6.5"}).status, 0);
+    const ToolRun misfit = morvo_net(figure + contours + QStringList{"--radius", "6.5"});
+    EXPECT_EQ(misfit.status, 1);
+    EXPECT_TRUE(misfit.out.isEmpty());
+    const QRegularExpressionMatch largest =
+        QRegularExpression("the largest radius that fits is (\\d+\\.\\d\\d) cm").match(misfit.err);
+    ASSERT_TRUE(largest.hasMatch()) << misfit.err.toStdString();
+    const double radius = largest.captured(1).toDouble();
+    EXPECT_LT(radius, 6.5);
+    EXPECT_EQ(morvo_net(figure + contours + QStringList{"--radius", QString::number(radius, 'f', 2)}).status, 0);
+    EXPECT_EQ(morvo_net(figure + contours + QStringList{"--radius", QString::number(radius + 0.01, 'f', 2)}).status, 1);
+}
+
 // A ring inside another fills it again when it turns the same way, and is a
 // hole when it turns the other way: the non-zero rule.
 TEST(MorvoNetContours, TheQtCanvasFillsRingsByTheNonZeroRule)
