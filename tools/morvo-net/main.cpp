@@ -106,8 +106,10 @@ int print(const Options& options, StatisticsOutput* stats)
     try {
         const std::string error = print_page(options);
         if (!error.empty()) {
+            // What was drawn is printed, and the statistics written with it.
             std::fprintf(stderr, "morvo-net: %s\n", error.c_str());
-            return write_statistics(options, stats), drawing_error;
+            write_statistics(options, stats);
+            return drawing_error;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
