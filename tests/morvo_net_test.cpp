@@ -79,7 +79,7 @@ TEST(MorvoNet, UnusableOptionsGiveTheUsageAndStatusTwo)
         EXPECT_TRUE(run.out.isEmpty());
     }
     const ToolRun unknown_extension = morvo_net({"-o", "net.jpg"});
-    EXPECT_TRUE(unknown_extension.err.contains(".png, .svg, .pdf or .trace")) << unknown_extension.err.toStdString();
+    EXPECT_TRUE(unknown_extension.err.contains(".png, .svg, .pdf, .trace, .csv")) << unknown_extension.err.toStdString();
     QTemporaryDir dir;
     EXPECT_EQ(morvo_net({"-o", dir.filePath("net.jpg"), "--format", "png"}).status, 0);
 
@@ -251,8 +251,11 @@ TEST(MorvoNet, EveryFormatIsTheSameInACommaDecimalLocale)
         ASSERT_EQ(printf.readAllStandardOutput(), "0,5") << locale;
 
         for (const char* target : {"screen", "paper"}) {
-            for (const char* format : {"png", "svg", "pdf", "trace"}) {
+            for (const char* format : {"png", "svg", "pdf", "trace", "density"}) {
                 QStringList arguments{"--target", target, "--format", format, "--step", "5", "--major", "10"};
+                // Contour levels, bands and statistics, all numbers.
+                arguments << "--planes" << MORVO_STATISTICS_DIR "/bedding.txt" << "--contours" << "kamb"
+                          << "--levels" << "2,4.5" << "--fill" << "--girdle" << "--legend";
                 if (QString(target) == "paper")
                     arguments << "--radius" << "7.25" << "--line-width" << "0.25" << "--caption" << "--place" << "centre";
                 const ToolRun c = morvo_net(arguments, {"env", "LC_ALL=C"});

@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QBrush>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QRect>
 #include <QTransform>
 #include <QString>
@@ -295,6 +297,25 @@ void QtCanvas::polygon(const std::vector<Point>& points)
     for (const Point& p : points)
         corners.append(QPoint(p.x, p.y));
     painter_.drawPolygon(corners);
+}
+
+void QtCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
+{
+    flush();
+    if (!brush.solid)
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const std::vector<Point>& ring : rings) {
+        QPolygon corners;
+        corners.reserve(static_cast<int>(ring.size()));
+        for (const Point& p : ring)
+            corners.append(QPoint(p.x, p.y));
+        path.addPolygon(QPolygonF(corners));
+        path.closeSubpath();
+    }
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.fillPath(path, QBrush(to_qcolor(brush.colour)));
 }
 
 void QtCanvas::fill_rect(int x1, int y1, int x2, int y2)

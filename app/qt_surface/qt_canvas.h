@@ -41,6 +41,7 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
     void polygon(const std::vector<Point>& points) override;
+    void fill_path(const std::vector<std::vector<Point>>& rings) override;
 
     // The painter, with every line drawn so far on the device.
     QPainter& painter();

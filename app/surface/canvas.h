@@ -78,6 +78,11 @@ public:
         line_to(points.front().x, points.front().y);
         current_ = was;
     }
+    // Fills the rings, each closed back to its first point, with the brush
+    // and no outline, by the non-zero winding rule: a ring that turns the
+    // other way inside another is a hole in it. The position is left alone.
+    // A surface that fills nothing ignores it.
+    virtual void fill_path(const std::vector<std::vector<Point>>& /*rings*/) {}
     // A line for whoever keeps a record of the drawing, telling what the
     // operations after it stand for; a surface that only draws ignores it.
     virtual void annotate(const std::string& /*note*/) {}

@@ -1,5 +1,6 @@
 #include "recording_canvas.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -64,6 +65,18 @@ void RecordingCanvas::polygon(const std::vector<Point>& points)
     std::string line = "polygon";
     for (const Point& p : points)
         line += ' ' + std::to_string(p.x) + ' ' + std::to_string(p.y);
+    operations_.push_back(std::move(line));
+}
+
+void RecordingCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
+{
+    std::string line = "fill_path";
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (r > 0)
+            line += " |";
+        for (const Point& p : rings[r])
+            line += ' ' + std::to_string(p.x) + ' ' + std::to_string(p.y);
+    }
     operations_.push_back(std::move(line));
 }
 

@@ -24,6 +24,9 @@ public:
     void text_out(int x, int y, const std::string& text) override;
     // "polygon X1 Y1 X2 Y2 ...", one pair a point.
     void polygon(const std::vector<Point>& points) override;
+    // "fill_path X1 Y1 X2 Y2 ... | X1 Y1 ...": each ring's points as pairs,
+    // the rings parted by "|".
+    void fill_path(const std::vector<std::vector<Point>>& rings) override;
     // The note as it is, a line of its own.
     void annotate(const std::string& note) override;
 

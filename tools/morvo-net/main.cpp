@@ -1,5 +1,6 @@
 // morvo-net: the net of the Morvo window, or of its printed page, written
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
+#include "contour_figure.h"
 #include "data_reading.h"
 #include "interrupt_cleanup.h"
 #include "options.h"
@@ -8,15 +9,20 @@
 #include "qt_fonts.h"
 #include "render_error.h"
 #include "sheets.h"
+#include "statistics_error.h"
+#include "statistics_figures.h"
+#include "statistics_output.h"
 
 #include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 using namespace morvo;
 
@@ -31,7 +37,21 @@ int usage_failure(const std::string& reason)
     return usage_error;
 }
 
-int run(const Options& options)
+// Writes the statistics, once the figure is written; whether it could.
+bool write_statistics(const Options& options, StatisticsOutput* stats)
+{
+    if (stats == nullptr)
+        return true;
+    try {
+        stats->write(data_set_statistics(options));
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "morvo-net: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+int run(const Options& options, StatisticsOutput* stats)
 {
     std::optional<OutputFile> output;
     try {
@@ -51,7 +71,7 @@ int run(const Options& options)
     std::optional<Sheet> sheet;
     try {
         sheet.emplace(sheet_for(options));
-        if (options.target == Target::paper && !options.allow_clip) {
+        if (options.target == Target::paper && !options.allow_clip && options.format != Format::density) {
             if (const auto reason = misfit(options, *sheet)) {
                 std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
                 return drawing_error;
@@ -76,22 +96,26 @@ int run(const Options& options)
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
     }
+    if (!write_statistics(options, stats))
+        return drawing_error;
     return out.error.empty() ? 0 : drawing_error;
 }
 
-int print(const Options& options)
+int print(const Options& options, StatisticsOutput* stats)
 {
     try {
         const std::string error = print_page(options);
         if (!error.empty()) {
+            // What was drawn is printed, and the statistics written with it.
             std::fprintf(stderr, "morvo-net: %s\n", error.c_str());
+            write_statistics(options, stats);
             return drawing_error;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
     }
-    return 0;
+    return write_statistics(options, stats) ? 0 : drawing_error;
 }
 
 }  // namespace
@@ -132,7 +156,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
         return usage_error;
     }
-    if (request.options.print)
-        return print(request.options);
-    return run(request.options);
+    Options& options = request.options;
+    if (options.contours) {
+        try {
+            options.contour_figure = std::make_shared<const ContourFigure>(contour_figure(options));
+        } catch (const StatisticsError& e) {
+            std::fprintf(stderr, "morvo-net: %s\n", e.what());
+            return usage_error;
+        }
+    }
+    // The statistics' file is opened before anything is written, so that
+    // one that cannot be written leaves the figure unwritten too.
+    std::optional<StatisticsOutput> stats;
+    if (!options.stats.empty()) {
+        try {
+            stats.emplace(options.stats);
+        } catch (const OutputError& e) {
+            std::fprintf(stderr, "morvo-net: --stats: %s\n", e.what());
+            return drawing_error;
+        }
+    }
+    for (const std::string& note : undefined_figures(options))
+        std::fprintf(stderr, "morvo-net: %s\n", note.c_str());
+    StatisticsOutput* stats_output = stats ? &*stats : nullptr;
+    if (options.print)
+        return print(options, stats_output);
+    return run(options, stats_output);
 }

@@ -23,11 +23,9 @@ std::string degrees(double value)
     return error == std::errc{} ? std::string(text, end) : std::string("?");
 }
 
-NetPlane plane_of(const NetParams& net)
-{
-    return {static_cast<double>(net.centre.x), static_cast<double>(net.centre.y), net.radius, net.scale,
-            net.projection};
-}
+int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
+
+}  // namespace
 
 Point device_point(const NetPlane& plane, const Direction& d)
 {
@@ -35,9 +33,12 @@ Point device_point(const NetPlane& plane, const Direction& d)
     return {round_to_int(p.u), round_to_int(p.v)};
 }
 
-int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
+NetPlane net_plane(const NetParams& net)
+{
+    return {static_cast<double>(net.centre.x), static_cast<double>(net.centre.y), net.radius, net.scale,
+            net.projection};
+}
 
-// The symbol with its box centred on p, h device units each side.
 void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
 {
     switch (symbol) {
@@ -84,15 +85,23 @@ int half_size(const SettledStyle& style, const DeviceSizes& sizes)
     return std::max(1, round_to_int(style.symbol_size * sizes.units_per_size / 2));
 }
 
-void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
+void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices)
 {
-    const std::vector<Direction> vertices = great_circle(p);
+    if (vertices.empty())
+        return;
     const Point first = device_point(plane, vertices.front());
     canvas.move_to(first.x, first.y);
     for (std::size_t i = 1; i < vertices.size(); ++i) {
         const Point next = device_point(plane, vertices[i]);
         canvas.line_to(next.x, next.y);
     }
+}
+
+namespace {
+
+void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
+{
+    draw_directions(canvas, plane, great_circle(p));
 }
 
 void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
@@ -137,7 +146,7 @@ void draw_data_sets(Canvas& canvas, const NetParams& net, const std::vector<Data
 {
     const Pen pen = canvas.pen;
     const Brush brush = canvas.brush;
-    const NetPlane plane = plane_of(net);
+    const NetPlane plane = net_plane(net);
     for (const DataSet& set : sets)
         draw_set(canvas, plane, set, settled_style(set, common, sizes.on_screen), sizes);
     canvas.pen = pen;
@@ -164,14 +173,16 @@ std::string legend_text(const DataSet& set, const SettledStyle& style)
 }
 
 LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                     const DeviceSizes& sizes)
+                     const DeviceSizes& sizes, std::span<const LegendRow> more)
 {
     int widest = 0;
     for (const DataSet& set : sets)
         widest = std::max(widest, text_width(legend_text(set, settled_style(set, common, sizes.on_screen)), sizes));
+    for (const LegendRow& row : more)
+        widest = std::max(widest, text_width(row.text, sizes));
     const int h = sizes.text_height;
     const int width = 2 * h + widest;
-    const int height = line_height(sizes) * static_cast<int>(sets.size());
+    const int height = line_height(sizes) * static_cast<int>(sets.size() + more.size());
     if (sizes.on_screen) {
         return {h, h, h + width, h + height};
     }
@@ -185,11 +196,11 @@ LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, con
 }
 
 void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                 const DeviceSizes& sizes)
+                 const DeviceSizes& sizes, std::span<const LegendRow> more)
 {
     const Pen pen = canvas.pen;
     const Brush brush = canvas.brush;
-    const LegendBox box = legend_box(net, sets, common, sizes);
+    const LegendBox box = legend_box(net, sets, common, sizes, more);
     const int h = sizes.text_height;
     int y = box.top;
     for (const DataSet& set : sets) {
@@ -206,6 +217,20 @@ void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet
         canvas.pen = pen;
         canvas.brush = brush;
         canvas.text_out(box.left + 2 * h, y, legend_text(set, style));
+        y += line_height(sizes);
+    }
+    for (const LegendRow& row : more) {
+        canvas.pen = Pen{black, device_units(sizes.on_screen ? 1.0 : 0.25, sizes), PenStyle::solid, PenMode::copy};
+        canvas.brush = Brush{row.colour, true};
+        if (row.mark == LegendRow::Mark::swatch)
+            canvas.rectangle(box.left, y, box.left + h + h / 2 + 1, y + h + 1);
+        else if (row.mark == LegendRow::Mark::stroke) {
+            canvas.move_to(box.left, y + h / 2);
+            canvas.line_to(box.left + h + h / 2, y + h / 2);
+        }
+        canvas.pen = pen;
+        canvas.brush = brush;
+        canvas.text_out(box.left + 2 * h, y, row.text);
         y += line_height(sizes);
     }
 }

@@ -7,9 +7,13 @@
 // that a trace of the drawing records where each one lies.
 
 #include "canvas.h"
+#include "colour.h"
 #include "data_sets.h"
+#include "geometry.h"
 #include "net.h"
+#include "projection.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,24 @@ struct DeviceSizes {
     int text_height;        // of the canvas's font, device units
     bool on_screen;
 };
+
+// The net's plane as the measurements are projected onto it.
+NetPlane net_plane(const NetParams& net);
+
+// Where a lower-hemisphere direction lies on the net, whole device units.
+Point device_point(const NetPlane& plane, const Direction& d);
+
+// A line through the directions' places on the net, one after the other.
+void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices);
+
+// The symbol with its box centred on p, h device units each side.
+void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h);
+
+// The data set's pen and brush: its colour, its line width.
+void use_style(Canvas& canvas, const SettledStyle& style, const DeviceSizes& sizes);
+
+// Half a symbol's size, device units.
+int half_size(const SettledStyle& style, const DeviceSizes& sizes);
 
 void draw_data_sets(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
                     const DeviceSizes& sizes);
@@ -38,16 +60,25 @@ struct LegendBox {
     int bottom;
 };
 
+// A line of the legend after the data sets': its text after a swatch of
+// colour, a stroke of black, or nothing.
+struct LegendRow {
+    enum class Mark { none, stroke, swatch };
+    Mark mark = Mark::none;
+    Colour colour = black;
+    std::string text;
+};
+
 // Where the legend goes: beside the net on paper, in the picture's
 // top-left corner on screen; its size reckoned with the type height as the
 // labels are.
 LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                     const DeviceSizes& sizes);
+                     const DeviceSizes& sizes, std::span<const LegendRow> more = {});
 
 // One line a data set: its symbol (or a stroke of its great circles), its
-// name and how many measurements it holds.
+// name and how many measurements it holds; then the rows given.
 void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                 const DeviceSizes& sizes);
+                 const DeviceSizes& sizes, std::span<const LegendRow> more = {});
 
 // "name (12)": a legend line's text.
 std::string legend_text(const DataSet& set, const SettledStyle& style);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -18,6 +19,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <getopt.h>
@@ -53,7 +55,16 @@ std::optional<Format> format_named(std::string_view name)
     if (name == "svg") return Format::svg;
     if (name == "pdf") return Format::pdf;
     if (name == "trace") return Format::trace;
+    if (name == "density") return Format::density;
     return std::nullopt;
+}
+
+// The format an output file's extension names.
+std::optional<Format> format_of_extension(std::string_view extension)
+{
+    if (extension == "csv") return Format::density;
+    if (extension == "density") return std::nullopt;
+    return format_named(extension);
 }
 
 std::optional<Paper> paper_named(const std::string& text)
@@ -98,6 +109,44 @@ std::string shortest(double value)
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
     return error == std::errc{} ? std::string(text, end) : "?";
+}
+
+// A whole number in full, nothing after it.
+std::optional<int> whole_number(const std::string& text)
+{
+    int value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// Contour levels as "2,4,6,8": finite numbers, read the same in every
+// locale, each above the one before; or why they cannot be used.
+std::variant<std::vector<double>, std::string> levels_from(const std::string& text)
+{
+    const std::string takes = "--levels takes rising numbers separated by commas, such as 2,4,6,8, not \"" + text + "\": ";
+    std::vector<double> levels;
+    std::string_view rest = text;
+    for (;;) {
+        const std::string_view item = rest.substr(0, rest.find(','));
+        double value = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (item.empty())
+            return takes + "a level is missing";
+        if (error != std::errc{} || end != item.data() + item.size() || !std::isfinite(value)) {
+            std::string reason = takes + '\'';
+            reason += item;
+            return reason + "' is not a number";
+        }
+        if (!levels.empty() && !(value > levels.back()))
+            return takes + shortest(value) + " does not rise above " + shortest(levels.back());
+        levels.push_back(value);
+        if (item.size() == rest.size())
+            return levels;
+        rest.remove_prefix(item.size() + 1);
+    }
 }
 
 // A step or radius must be one number with nothing after it, where the
@@ -186,14 +235,17 @@ const OptionSpec option_table[] = {
          p.options.target = *named;
          return std::nullopt;
      }},
-    {"format", 0, "png|svg|pdf|trace", Targets::all, nullptr,
+    {"format", 0, "png|svg|pdf|trace|density", Targets::all, nullptr,
      "the kind of file; by default the output file's extension (.png, .svg,\n"
-     ".pdf, .trace), else trace. trace lists the drawing operations, one a\n"
-     "line, in device units; example: --format svg",
+     ".pdf, .trace, .csv for density), else trace. trace lists the drawing\n"
+     "operations, one a line, in device units; density writes the grid of\n"
+     "--contours as CSV, a node within the outer circle a row:\n"
+     "x,y,trend,plunge,density, x and y in the target's device units (the\n"
+     "trace's); example: --format svg",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          const auto named = format_named(value);
          if (!named)
-             return not_one_of("--format", "png, svg, pdf or trace", value);
+             return not_one_of("--format", "png, svg, pdf, trace or density", value);
          p.options.format = *named;
          p.format_given = true;
          return std::nullopt;
@@ -367,6 +419,80 @@ const OptionSpec option_table[] = {
          style_to_set(p).name = value;
          return std::nullopt;
      }, true},
+    {"contours", 0, "schmidt|kamb", Targets::all, "\nDensity and statistics of the measurements (every target):\n",
+     "contour the density of all the data sets together (planes by their\n"
+     "poles, lines as they are) on the net's projection. schmidt counts in a\n"
+     "cone of 1 % of the hemisphere, in % per 1 % area; kamb in Kamb's cone\n"
+     "of three standard deviations, in multiples of sigma. Each contour is\n"
+     "marked \"contour LEVEL\" in the trace; example: --contours kamb",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "schmidt" && value != "kamb")
+             return not_one_of("--contours", "schmidt or kamb", value);
+         p.options.contours = value == "kamb" ? DensityMethod::kamb : DensityMethod::schmidt;
+         return std::nullopt;
+     }},
+    {"grid", 0, "N", Targets::all, nullptr,
+     "the density's grid: N x N nodes over the outer circle's square, from\n"
+     "2 to 1001 (default 101); example: --grid 201",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto size = whole_number(value);
+         if (!size || *size < smallest_grid || *size > largest_grid)
+             return "--grid takes a whole number of nodes from " + std::to_string(smallest_grid) + " to "
+                    + std::to_string(largest_grid) + ", not \"" + value + "\"";
+         p.options.grid_size = *size;
+         return std::nullopt;
+     }},
+    {"levels", 0, "LIST", Targets::all, nullptr,
+     "the contour levels in the method's unit, rising, separated by commas\n"
+     "(default: whole steps up to the highest density, 1, 2, 5, 10 ... % for\n"
+     "schmidt, 2, 4, 10 ... sigma for kamb); example: --levels 2,4,6,8",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         auto levels = levels_from(value);
+         if (auto* reason = std::get_if<std::string>(&levels))
+             return *reason;
+         p.options.levels = std::get<std::vector<double>>(std::move(levels));
+         return std::nullopt;
+     }},
+    {"fill", 0, nullptr, Targets::all, nullptr,
+     "fill the bands between the levels, light to dark (yellow to red, in\n"
+     "order in grey too), under the net, the contour lines and the data; each\n"
+     "band is marked \"band LOWER UPPER\" in the trace (UPPER inf for the last)",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.fill = true;
+         return std::nullopt;
+     }},
+    {"girdle", 0, nullptr, Targets::all, nullptr,
+     "for each data set of planes, the pi-girdle (the great circle whose pole\n"
+     "is the least eigenvector of the poles' orientation tensor) and that\n"
+     "pole, the fold axis, marked by a crossed square; in the trace \"girdle\"\n"
+     "and \"axis T P\". Poles that leave it undefined (fewer than two, or no\n"
+     "single least eigenvector) are told on standard error, the rest drawn",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.girdle = true;
+         return std::nullopt;
+     }},
+    {"mean", 0, nullptr, Targets::all, nullptr,
+     "for each data set of lines, Fisher's mean direction, marked by a crossed\n"
+     "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
+     "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
+     "fewer than two lines or lines all alike) are told on standard error,\n"
+     "the rest drawn",
+     [](Parsed& p, const std::string&) -> std::optional<std::string> {
+         p.options.mean = true;
+         return std::nullopt;
+     }},
+    {"stats", 0, "FILE", Targets::all, nullptr,
+     "also write the statistics of each data set as JSON: the orientation\n"
+     "tensor's eigenvalues and eigenvectors, Woodcock's K and C, for lines\n"
+     "Fisher's mean, R, kappa and alpha95, for planes the fold axis; null\n"
+     "where undefined. Written as -o writes a file; '-': a table to read on\n"
+     "standard error; example: --stats bedding.json",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value.empty())
+             return std::string("--stats takes a file name, or '-' for standard error");
+         p.options.stats = value;
+         return std::nullopt;
+     }},
     {"net", 0, "full|none", Targets::all, "\nThe figure:\n",
      "none: only the outer circle, the centre mark and \"N\", to lay over a\n"
      "printed net of the same radius (default full)",
@@ -377,8 +503,9 @@ const OptionSpec option_table[] = {
          return std::nullopt;
      }},
     {"legend", 0, nullptr, Targets::all, nullptr,
-     "names each data set with its symbol and count: beside the net on paper,\n"
-     "in the top-left corner on screen",
+     "names each data set with its symbol and count, and the contour levels\n"
+     "with their unit (and colours with --fill): beside the net on paper, in\n"
+     "the top-left corner on screen",
      [](Parsed& p, const std::string&) -> std::optional<std::string> {
          p.options.legend = true;
          return std::nullopt;
@@ -474,13 +601,32 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         return std::string("--line-width before any data set is the net's pen, for the paper target only");
     if (!parsed.format_given) {
         if (const std::string extension = extension_of(options.output); !extension.empty()) {
-            const auto by_extension = format_named(extension);
+            const auto by_extension = format_of_extension(extension);
             if (!by_extension)
                 return "cannot tell the format from \"." + extension
-                       + "\": name a file ending in .png, .svg, .pdf or .trace, or give --format png|svg|pdf|trace";
+                       + "\": name a file ending in one of .png, .svg, .pdf, .trace, .csv, or give --format "
+                         "png|svg|pdf|trace|density";
             options.format = *by_extension;
         }
     }
+    if (options.format == Format::density && !options.contours)
+        return std::string(parsed.format_given ? "--format density" : "a .csv output")
+               + " is the density grid of --contours: give --contours schmidt or --contours kamb";
+    for (const char* name : {"grid", "levels", "fill"})
+        if (was_given(name) && !options.contours)
+            return "--" + std::string(name) + " is for --contours: give --contours schmidt or --contours kamb";
+    const auto holds = [&options](DataKind kind) {
+        return std::any_of(options.data_sets.begin(), options.data_sets.end(),
+                           [kind](const DataSet& set) { return set.kind == kind; });
+    };
+    if (options.contours && options.data_sets.empty())
+        return std::string("--contours needs measurements: give --planes, --lines, --plane or --line");
+    if (!options.stats.empty() && options.data_sets.empty())
+        return std::string("--stats needs measurements: give --planes, --lines, --plane or --line");
+    if (options.girdle && !holds(DataKind::planes))
+        return std::string("--girdle is drawn for data sets of planes: give --planes or --plane");
+    if (options.mean && !holds(DataKind::lines))
+        return std::string("--mean is drawn for data sets of lines: give --lines or --line");
     if (options.major > 0) {
         const std::int32_t step = text_to_int(options.step);
         if (step == 0 || options.major % step != 0)
@@ -527,6 +673,7 @@ const char* name_of(Format format)
     case Format::png: return "PNG";
     case Format::svg: return "SVG";
     case Format::pdf: return "PDF";
+    case Format::density: return "density CSV";
     case Format::trace: break;
     }
     return "trace";

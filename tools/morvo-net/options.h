@@ -3,10 +3,12 @@
 // morvo-net's command line.
 
 #include "data_sets.h"
+#include "density_grid.h"
 #include "net.h"
 #include "reading.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,7 +17,10 @@
 namespace morvo {
 
 enum class Target { screen, paper, printer };
-enum class Format { png, svg, pdf, trace };
+// density: the contoured density's grid as CSV.
+enum class Format { png, svg, pdf, trace, density };
+
+struct ContourFigure;
 
 // A sheet of paper, portrait, in millimetres.
 struct Paper {
@@ -54,6 +59,20 @@ struct Options {
     bool grid = true;     // --net none: the outer circle, the centre mark and "N" only
     bool legend = false;
     bool print = false;   // the printer target's page to the default printer
+
+    // The density of every data set's directions together, contoured.
+    std::optional<DensityMethod> contours;
+    int grid_size = 101;         // nodes a side
+    std::vector<double> levels;  // rising; none: the method's default levels for the data
+    bool fill = false;           // the bands between the levels filled
+    // Where the statistics of each data set go: a JSON file, "-" for a
+    // table on standard error; empty: nowhere.
+    std::string stats;
+    bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
+    bool mean = false;    // the mean direction and its 95 % cone of each data set of lines
+
+    // The contours, once the data sets are read (contour_figure.h).
+    std::shared_ptr<const ContourFigure> contour_figure;
 };
 
 // What the command line asks for: the options, or help, or the version.

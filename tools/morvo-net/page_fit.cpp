@@ -47,7 +47,8 @@ Box extent_of(const Options& options, const Sheet& sheet, const NetParams& net, 
         const DeviceSizes sizes = device_sizes(sheet.rendering);
         box.top = std::min(box.top, static_cast<double>(north_mark_top(net, labelled(net), sizes)));
         if (options.legend) {
-            const LegendBox legend = legend_box(net, options.data_sets, options.common_style, sizes);
+            const LegendBox legend =
+                legend_box(net, options.data_sets, options.common_style, sizes, legend_rows(options));
             box.left = std::min(box.left, static_cast<double>(legend.left));
             box.top = std::min(box.top, static_cast<double>(legend.top));
             box.right = std::max(box.right, static_cast<double>(legend.right));

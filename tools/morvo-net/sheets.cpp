@@ -1,7 +1,9 @@
 #include "sheets.h"
 
 #include "arithmetic.h"
+#include "contour_figure.h"
 #include "conversions.h"
+#include "density_csv.h"
 #include "measurement_drawing.h"
 #include "net.h"
 #include "pdf_page.h"
@@ -10,6 +12,8 @@
 #include "recording_canvas.h"
 #include "render_error.h"
 #include "runtime_error.h"
+#include "statistics_error.h"
+#include "statistics_figures.h"
 #include "qt_fonts.h"
 #include "svg_canvas.h"
 
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,17 +45,33 @@ std::string draw(Canvas& canvas, const Options& options, const Sheet& sheet, con
 {
     try {
         const NetParams net = net_for(options, sheet);
-        plot(canvas, text_to_int(options.step), rendering, net);
+        const ContourFigure* contours = options.contour_figure.get();
+        if (contours != nullptr && contours->filled) {
+            // The bands lie under the net: on the picture once it is wiped.
+            canvas.pen = rendering.pen;
+            canvas.font = rendering.font;
+            if (rendering.picture)
+                wipe_picture(canvas, *rendering.picture);
+            draw_bands(canvas, net, *contours);
+            Rendering wiped = rendering;
+            wiped.picture.reset();
+            plot(canvas, text_to_int(options.step), wiped, net);
+        } else {
+            plot(canvas, text_to_int(options.step), rendering, net);
+        }
         if (options.caption) {
             const Point at = caption_place(net, label_height(rendering));
             canvas.text_out(at.x, at.y, title_for(options));
         }
         if (!options.data_sets.empty() || !options.grid) {
             const DeviceSizes sizes = device_sizes(rendering);
+            if (contours != nullptr)
+                draw_contour_lines(canvas, net, *contours, sizes);
             draw_data_sets(canvas, net, options.data_sets, options.common_style, sizes);
+            draw_statistics_figures(canvas, net, options, sizes);
             draw_north_mark(canvas, net, labelled(net), sizes);
             if (options.legend)
-                draw_legend(canvas, net, options.data_sets, options.common_style, sizes);
+                draw_legend(canvas, net, options.data_sets, options.common_style, sizes, legend_rows(options));
         }
     } catch (const RuntimeError& e) {
         return e.what();
@@ -70,6 +91,23 @@ Output render_trace(const Options& options, const Sheet& sheet)
         out.bytes += QByteArray::fromStdString(op + '\n');
     if (!out.error.empty())
         out.bytes += QByteArray::fromStdString("error " + out.error + '\n');
+    return out;
+}
+
+// The density grid as CSV, its nodes where the sheet's net puts them. A
+// net the radius does not allow leaves nothing to write.
+Output render_density(const Options& options, const Sheet& sheet)
+{
+    Output out;
+    try {
+        std::ostringstream csv;
+        write_density_csv(csv, options.contour_figure->grid, net_plane(net_for(options, sheet)));
+        out.bytes = QByteArray::fromStdString(csv.str());
+    } catch (const RuntimeError& e) {
+        throw RenderError(option_that_stopped(options, sheet) + ": " + e.what());
+    } catch (const StatisticsError& e) {
+        throw RenderError(e.what());
+    }
     return out;
 }
 
@@ -220,6 +258,11 @@ NetParams net_for(const Options& options, const Sheet& sheet)
     return net;
 }
 
+std::vector<LegendRow> legend_rows(const Options& options)
+{
+    return options.contour_figure ? contour_legend(*options.contour_figure) : std::vector<LegendRow>{};
+}
+
 bool labelled(const NetParams& net) { return net.style.grid && net.style.labels != Labels::none; }
 
 DeviceSizes device_sizes(const Rendering& rendering)
@@ -293,6 +336,7 @@ Output render(const Options& options, Sheet& sheet)
     case Format::png: return render_png(options, sheet);
     case Format::svg: return render_svg(options, sheet);
     case Format::pdf: return render_pdf(options, sheet);
+    case Format::density: return render_density(options, sheet);
     case Format::trace: break;
     }
     return render_trace(options, sheet);

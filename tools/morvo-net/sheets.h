@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvo {
 
@@ -46,6 +47,9 @@ int label_height(const Rendering& rendering);
 
 // Whether the net writes its parallels' labels.
 bool labelled(const NetParams& net);
+
+// The legend's rows after the data sets': the contours' levels.
+std::vector<LegendRow> legend_rows(const Options& options);
 
 // How the rendering's millimetres (pixels on screen) and its type height
 // come out in device units.

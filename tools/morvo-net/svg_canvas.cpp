@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <iterator>
@@ -145,6 +146,27 @@ void SvgCanvas::polygon(const std::vector<Point>& points)
     }
     body_ += "<polygon" + on_device_units() + " fill=\"" + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke()
              + " points=\"" + corners + "\"/>\n";
+}
+
+void SvgCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
+{
+    flush();
+    if (!brush.solid)
+        return;
+    std::string path;
+    for (const std::vector<Point>& ring : rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (!path.empty())
+                path += ' ';
+            path += i == 0 ? 'M' : 'L';
+            path += number(ring[i].x);
+            path += ',';
+            path += number(ring[i].y);
+        }
+        if (!ring.empty())
+            path += " Z";
+    }
+    body_ += "<path fill=\"" + hex(brush.colour) + "\" fill-rule=\"nonzero\" stroke=\"none\" d=\"" + path + "\"/>\n";
 }
 
 void SvgCanvas::fill_rect(int x1, int y1, int x2, int y2)

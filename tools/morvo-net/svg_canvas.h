@@ -26,6 +26,8 @@ public:
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
     void polygon(const std::vector<Point>& points) override;
+    // One <path> of the rings, filled by the non-zero rule.
+    void fill_path(const std::vector<std::vector<Point>>& rings) override;
 
     // The sheet in device units: its size, and where the drawing's origin
     // lies on it.

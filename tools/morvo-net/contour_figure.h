@@ -1,0 +1,49 @@
+#pragma once
+
+// The density of a figure's measurements, every data set together (planes
+// by their poles, lines as they are), contoured at its levels over the net:
+// the bands between the levels filled under the net, the contour lines over
+// it, and their rows of the legend. The trace tells each contour line by a
+// line "contour LEVEL" before it and each band by "band LOWER UPPER" (UPPER
+// "inf" for the band above the highest level).
+
+#include "canvas.h"
+#include "contours.h"
+#include "data_sets.h"
+#include "density_grid.h"
+#include "geometry.h"
+#include "measurement_drawing.h"
+#include "net.h"
+#include "options.h"
+
+#include <vector>
+
+namespace morvo {
+
+struct ContourFigure {
+    DensityGrid grid;
+    std::vector<double> levels;
+    std::vector<std::vector<Polyline>> lines;  // each level's
+    std::vector<FilledBand> bands;             // none unless filled
+    bool filled;
+};
+
+// The directions a density counts: the lines', and the planes' poles.
+std::vector<Direction> counted_directions(const std::vector<DataSet>& sets);
+
+// The contours the options ask for, of their data sets once read: at the
+// levels given, else the method's default levels for the highest density
+// within the outer circle. Throws StatisticsError.
+ContourFigure contour_figure(const Options& options);
+
+// The bands, each filled with its colour and no outline.
+void draw_bands(Canvas& canvas, const NetParams& net, const ContourFigure& figure);
+
+// The contour lines in black, a pixel wide on screen, 0.25 mm on paper.
+void draw_contour_lines(Canvas& canvas, const NetParams& net, const ContourFigure& figure, const DeviceSizes& sizes);
+
+// The method and its unit, then a row a level: a stroke and the level, or
+// with the bands filled a swatch of the band's colour and its range.
+std::vector<LegendRow> contour_legend(const ContourFigure& figure);
+
+}  // namespace morvo

@@ -1,0 +1,105 @@
+#include "statistics_figures.h"
+
+#include "data_sets.h"
+#include "geometry.h"
+#include "measurement.h"
+#include "number_text.h"
+#include "small_circle.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace morvo {
+namespace {
+
+OrientationStatistics statistics_of(const DataSet& set, const SettledStyle& style)
+{
+    return set.kind == DataKind::planes ? orientation_statistics(style.name, set.planes)
+                                        : orientation_statistics(style.name, set.lines);
+}
+
+// An open square with its diagonals, centred on p, h device units each side.
+void draw_figure_mark(Canvas& canvas, Point p, int h)
+{
+    const Brush brush = canvas.brush;
+    canvas.brush.solid = false;
+    canvas.rectangle(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+    canvas.brush = brush;
+    canvas.move_to(p.x - h, p.y - h);
+    canvas.line_to(p.x + h + 1, p.y + h + 1);
+    canvas.move_to(p.x + h, p.y - h);
+    canvas.line_to(p.x - h - 1, p.y + h + 1);
+}
+
+std::string trend_and_plunge(const Line& line) { return number_text(line.trend) + ' ' + number_text(line.plunge); }
+
+}  // namespace
+
+std::vector<OrientationStatistics> data_set_statistics(const Options& options)
+{
+    std::vector<OrientationStatistics> statistics;
+    for (const DataSet& set : options.data_sets)
+        statistics.push_back(statistics_of(set, settled_style(set, options.common_style, false)));
+    return statistics;
+}
+
+void draw_statistics_figures(Canvas& canvas, const NetParams& net, const Options& options, const DeviceSizes& sizes)
+{
+    const Pen pen = canvas.pen;
+    const Brush brush = canvas.brush;
+    const NetPlane plane = net_plane(net);
+    for (const DataSet& set : options.data_sets) {
+        const bool planes = set.kind == DataKind::planes;
+        if (planes ? !options.girdle : !options.mean)
+            continue;
+        SettledStyle style = settled_style(set, options.common_style, sizes.on_screen);
+        const OrientationStatistics s = statistics_of(set, style);
+        const int h = half_size(style, sizes) * 3 / 2;
+        style.line_width *= 2;
+        use_style(canvas, style, sizes);
+        if (planes) {
+            if (const auto& girdle = s.girdle->girdle.value) {
+                canvas.annotate("girdle");
+                draw_directions(canvas, plane, great_circle(*girdle));
+            }
+            if (const auto& axis = s.girdle->fold_axis.value) {
+                canvas.annotate("axis " + trend_and_plunge(*axis));
+                draw_figure_mark(canvas, device_point(plane, direction(*axis)), h);
+            }
+            continue;
+        }
+        if (const auto& mean = s.fisher->mean.value) {
+            canvas.annotate("mean " + trend_and_plunge(*mean));
+            draw_figure_mark(canvas, device_point(plane, direction(*mean)), h);
+            if (const auto& alpha95 = s.fisher->alpha95.value)
+                for (const std::vector<Direction>& run : small_circle(direction(*mean), *alpha95))
+                    draw_directions(canvas, plane, run);
+        }
+    }
+    canvas.pen = pen;
+    canvas.brush = brush;
+}
+
+std::vector<std::string> undefined_figures(const Options& options)
+{
+    std::vector<std::string> notes;
+    const auto note = [&notes](const OrientationStatistics& s, std::string_view what, std::string_view why) {
+        notes.push_back(s.name + ": no " + std::string(what) + " (" + std::string(why) + ")");
+    };
+    for (const DataSet& set : options.data_sets) {
+        const OrientationStatistics s = statistics_of(set, settled_style(set, options.common_style, false));
+        if (set.kind == DataKind::planes && options.girdle) {
+            if (!s.girdle->fold_axis.value)
+                note(s, "pi-girdle or fold axis", s.girdle->fold_axis.undefined_because);
+        } else if (set.kind == DataKind::lines && options.mean) {
+            if (!s.fisher->mean.value)
+                note(s, "mean direction", s.fisher->mean.undefined_because);
+            else if (!s.fisher->alpha95.value)
+                note(s, "95 % cone", s.fisher->alpha95.undefined_because);
+        }
+    }
+    return notes;
+}
+
+}  // namespace morvo
