@@ -143,6 +143,8 @@ TEST(OrientationStatistics, SayWhatDegenerateDataLeaveUndefined)
         std::ostringstream table;
         const std::array<OrientationStatistics, 1> one{s};
         write_statistics_table(table, one);
+        const std::string count = ": " + std::to_string(c.lines.size()) + (c.lines.size() == 1 ? " line\n" : " lines\n");
+        EXPECT_NE(table.str().find(count), std::string::npos) << table.str();
         for (const std::string_view reason : c.reasons)
             EXPECT_NE(table.str().find("undefined (" + std::string(reason) + ")"), std::string::npos)
                 << reason << "\n" << table.str();

@@ -52,7 +52,8 @@ void write_statistics_table(std::ostream& out, std::span<const OrientationStatis
         if (k > 0)
             text += "\n";
         text += json_string(s.name) + ": " + std::to_string(s.n) +
-                (s.kind == MeasurementKind::planes ? " planes (their poles)\n" : " lines\n");
+                (s.kind == MeasurementKind::planes ? (s.n == 1 ? " plane (its pole)\n" : " planes (their poles)\n")
+                                                   : (s.n == 1 ? " line\n" : " lines\n"));
         if (const auto& values = s.eigenvalues.value)
             text += row("eigenvalues", "S1 " + fixed_text((*values)[0], 4) + "   S2 " + fixed_text((*values)[1], 4) +
                                            "   S3 " + fixed_text((*values)[2], 4));
