@@ -521,6 +521,8 @@ TEST(MorvoNetContours, UnusableRequestsAreRefusedAndNothingIsWritten)
         {{"-o", csv}, 2, "a .csv output is the density grid of --contours"},
         {{"--levels", "2,4", "-o", out}, 2, "--levels is for --contours"},
         {{"--stats", folder, "-o", out}, 1, "--stats: cannot write " + folder},
+        {{"--stats", out, "-o", out}, 2, "--stats and -o both name \"" + out + "\""},
+        {{"--stats", folder + "/../figure.png", "-o", out}, 2, "the statistics would replace the figure"},
         {{"-o", dir.filePath("figure.csvx")}, 2, "one of .png, .svg, .pdf, .trace, .csv,"},
     };
     for (const auto& c : cases) {

@@ -12,17 +12,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <getopt.h>
+#include <unistd.h>
 
 namespace morvo {
 namespace {
@@ -109,6 +110,22 @@ std::string shortest(double value)
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
     return error == std::errc{} ? std::string(text, end) : "?";
+}
+
+// Whether two file names (neither of them standard output) reach the same
+// file, whether it exists yet or not.
+bool same_file(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty() || first == "-" || second == "-")
+        return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(first, second, error))
+        return true;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(first, error);
+    if (error)
+        return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(second, error);
+    return !error && a == b;
 }
 
 // A whole number in full, nothing after it.
@@ -623,6 +640,8 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         return std::string("--contours needs measurements: give --planes, --lines, --plane or --line");
     if (!options.stats.empty() && options.data_sets.empty())
         return std::string("--stats needs measurements: give --planes, --lines, --plane or --line");
+    if (same_file(options.stats, options.output))
+        return "--stats and -o both name \"" + options.stats + "\": the statistics would replace the figure";
     if (options.girdle && !holds(DataKind::planes))
         return std::string("--girdle is drawn for data sets of planes: give --planes or --plane");
     if (options.mean && !holds(DataKind::lines))
