@@ -5,6 +5,7 @@
 // the count in a cone c(u) = #{i : |u . v_i| >= cos phi} with Kamb's
 // cone 1 - cos phi = 9 / (n + 9) and sigma = sqrt(n A (1 - A)), A = 9 / (n + 9),
 // north up and east to the right of the net's centre.
+#include "morvo_net_files.h"
 #include "morvo_net_run.h"
 #include "qt_canvas.h"
 
@@ -40,17 +41,6 @@ const QString bedding = MORVO_STATISTICS_DIR "/bedding.txt";
 const QString lineations = MORVO_STATISTICS_DIR "/lineations.txt";
 
 using Vector = std::array<double, 3>;  // east, north, down
-
-QStringList lines_of(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
-
-QString written(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    return path;
-}
 
 QByteArray contents(const QString& path)
 {

@@ -2,6 +2,7 @@
 // against the projections' own formulas: equal-angle r = R tan(theta / 2),
 // equal-area r = R sqrt(2) sin(theta / 2), theta the angle from the
 // vertical, north up and east to the right of the net's centre.
+#include "morvo_net_files.h"
 #include "morvo_net_run.h"
 
 #include <QByteArray>
@@ -23,17 +24,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180;
-
-QStringList lines_of(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
-
-QString written(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    return path;
-}
 
 struct Net {
     double cx, cy, radius_units;  // device units
