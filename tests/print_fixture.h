@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QAbstractEventDispatcher>
 #include <QFileSystemWatcher>
 #include <gtest/gtest.h>
@@ -195,7 +194,8 @@ protected:
     }
 
     // Waits until every job watch of the program has ended and its thread
-    // has been joined, as the watcher tells; false when that does not come.
+    // has been joined, as the watcher tells, and says whether none is left.
+    // A watch that never ends is caught by the test's own time limit.
     static bool wait_for_idle_watcher()
     {
         morvo::JobWatcher& watcher = morvo::JobWatcher::instance();
@@ -204,11 +204,10 @@ protected:
             if (watcher.live_watches() == 0)
                 loop.quit();
         };
-        // A bound for a test gone wrong, not a wait.
-        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
-        const bool idle = watcher.live_watches() == 0 || loop.exec() == 0;
+        if (watcher.live_watches() != 0)
+            loop.exec();
         watcher.on_watch_ended = nullptr;
-        return idle;
+        return watcher.live_watches() == 0;
     }
 
     void expect_print_works()

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -358,9 +357,8 @@ TEST_F(Printing, ClosingTheWindowAndQuittingWhileAPageIsSpooledStillHandsItOverW
         press_print();
         print_returned = true;
     });
-    // A bound for a test gone wrong, not a wait: the press ends the loop.
-    QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
-    // The program's own event loop, which the quit ends.
+    // The program's own event loop, which the quit ends; a press that never
+    // ends is caught by the test's own time limit.
     EXPECT_EQ(QCoreApplication::exec(), 0);
 
     EXPECT_TRUE(reached);
