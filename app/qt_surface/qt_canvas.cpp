@@ -240,28 +240,27 @@ void QtCanvas::line_to(int x, int y)
     set_position({x, y});
 }
 
-void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
+void QtCanvas::boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2,
+                           void (*draw)(QPainter& painter, const QRect& box))
 {
     flush();
     const QRect box = stroked_box(x1, y1, x2, y2);
     const QRect at_origin(QPoint(0, 0), box.size());
-    if (draw_stamped(ShapeKind::rectangle, box.topLeft(), box.width(), box.height(), {},
-                     [&](QPainter& p) { p.drawRect(at_origin); }))
+    if (draw_stamped(kind, box.topLeft(), box.width(), box.height(), {},
+                     [&](QPainter& p) { draw(p, at_origin); }))
         return;
     use(pen);
-    painter_.drawRect(box);
+    draw(painter_, box);
+}
+
+void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    boxed_shape(ShapeKind::rectangle, x1, y1, x2, y2, [](QPainter& p, const QRect& box) { p.drawRect(box); });
 }
 
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    flush();
-    const QRect box = stroked_box(x1, y1, x2, y2);
-    const QRect at_origin(QPoint(0, 0), box.size());
-    if (draw_stamped(ShapeKind::ellipse, box.topLeft(), box.width(), box.height(), {},
-                     [&](QPainter& p) { p.drawEllipse(at_origin); }))
-        return;
-    use(pen);
-    painter_.drawEllipse(box);
+    boxed_shape(ShapeKind::ellipse, x1, y1, x2, y2, [](QPainter& p, const QRect& box) { p.drawEllipse(box); });
 }
 
 void QtCanvas::polygon(const std::vector<Point>& points)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QStaticText>
 
 #include <cstdint>
@@ -70,6 +71,8 @@ private:
     // must be drawn as it comes.
     bool draw_stamped(ShapeKind kind, QPoint origin, int width, int height, const std::vector<Point>& corners,
                       const std::function<void(QPainter&)>& paint);
+    // A rectangle or an ellipse in its box, stamped where it can be.
+    void boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2, void (*draw)(QPainter& painter, const QRect& box));
 
     QPainter painter_;
     int dots_per_inch_;
