@@ -36,6 +36,14 @@ enum class Targets { all, screen_and_paper, paper };
 // take effect in the order they are given, so an option that qualifies
 // another (a style for the data set given just before it, say) finds that
 // one already in the parsed command line.
+// Takes a switch that turns one of the options on.
+template <bool Options::*option>
+std::optional<std::string> switch_on(Parsed& parsed, const std::string&)
+{
+    parsed.options.*option = true;
+    return std::nullopt;
+}
+
 struct OptionSpec {
     const char* name;        // the long name; nullptr for a short option only
     char short_name;         // 0 for none
@@ -299,10 +307,7 @@ const OptionSpec option_table[] = {
      }},
     {"ticks", 0, nullptr, Targets::screen_and_paper, nullptr,
      "ticks on the outer circle every degree, longer every 5 and 10 degrees",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.ticks = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::ticks>},
     {"line-width", 0, "MM", Targets::all, nullptr,
      "the minor pen on paper, in millimetres (default one unit, 0.085 mm);\n"
      "after a data set, the width of its lines and symbols' outlines (pixels\n"
@@ -351,18 +356,12 @@ const OptionSpec option_table[] = {
          return std::nullopt;
      }},
     {"caption", 0, nullptr, Targets::paper, nullptr, "a line under the net telling its projection, step and radius",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.caption = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::caption>},
     {"allow-clip", 0, nullptr, Targets::paper, nullptr,
      "write a net that runs off the sheet; without it a net whose lines,\n"
      "labels or caption come closer than 5 mm to an edge (what printers\n"
      "cannot print on) is an error that tells the largest radius that fits",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.allow_clip = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::allow_clip>},
     {"planes", 0, "FILE", Targets::all, "\nMeasurements drawn over the net (every target):\n",
      "planes from a file ('-': standard input), one a row: dip direction and\n"
      "dip, or strike and dip by the right-hand rule (a strike column, or\n"
@@ -474,30 +473,21 @@ const OptionSpec option_table[] = {
      "fill the bands between the levels, light to dark (yellow to red, in\n"
      "order in grey too), under the net, the contour lines and the data; each\n"
      "band is marked \"band LOWER UPPER\" in the trace (UPPER inf for the last)",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.fill = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::fill>},
     {"girdle", 0, nullptr, Targets::all, nullptr,
      "for each data set of planes, the pi-girdle (the great circle whose pole\n"
      "is the least eigenvector of the poles' orientation tensor) and that\n"
      "pole, the fold axis, marked by a crossed square; in the trace \"girdle\"\n"
      "and \"axis T P\". Poles that leave it undefined (fewer than two, or no\n"
      "single least eigenvector) are told on standard error, the rest drawn",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.girdle = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::girdle>},
     {"mean", 0, nullptr, Targets::all, nullptr,
      "for each data set of lines, Fisher's mean direction, marked by a crossed\n"
      "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
      "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
      "fewer than two lines or lines all alike) are told on standard error,\n"
      "the rest drawn",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.mean = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::mean>},
     {"stats", 0, "FILE", Targets::all, nullptr,
      "also write the statistics of each data set as JSON: the orientation\n"
      "tensor's eigenvalues and eigenvectors, Woodcock's K and C, for lines\n"
@@ -523,17 +513,11 @@ const OptionSpec option_table[] = {
      "names each data set with its symbol and count, and the contour levels\n"
      "with their unit (and colours with --fill): beside the net on paper, in\n"
      "the top-left corner on screen",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.legend = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::legend>},
     {"print", 0, nullptr, Targets::all, nullptr,
      "print the printer target's page on the default printer, as the window's\n"
      "Print does, instead of writing a file",
-     [](Parsed& p, const std::string&) -> std::optional<std::string> {
-         p.options.print = true;
-         return std::nullopt;
-     }},
+     switch_on<&Options::print>},
     {nullptr, 'o', "FILE", Targets::all, "\n",
      "where to write; '-' or none: standard output; example: -o net.pdf\n"
      "A regular file is replaced whole once the net is written, or left as it\n"
