@@ -166,9 +166,74 @@ TEST(MorvoNetMeasurements, StylesApplyToTheDataOptionBeforeThem)
                                    "--symbol", "triangle", "--colour", "red", "--format", "svg"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString svg = QString::fromUtf8(run.out);
-    EXPECT_EQ(svg.count(QRegularExpression("<polyline[^>]*stroke=\"#0000ff\"")), 2);
+    EXPECT_EQ(svg.count(QRegularExpression("<path[^>]*stroke=\"#0000ff\"")), 2);
     EXPECT_EQ(svg.count(QRegularExpression("<polygon[^>]*fill=\"#ff0000\"")), 1);
     EXPECT_FALSE(svg.contains("#00ff00"));
+}
+
+// The SVG defines a symbol once and places each copy by its corner: every
+// copy must land on the shape the trace draws for its datum.
+TEST(MorvoNetMeasurements, SvgSymbolsLieOnTheTracesShapes)
+{
+    QTemporaryDir dir;
+    const QString lines = written(dir, "lines.csv", "trend,plunge\n30,20\n200,60\n300,10\n0,0\n");
+    for (const char* symbol : {"triangle", "circle"}) {
+        SCOPED_TRACE(symbol);
+        const QStringList data{"--target", "paper", "--lines", lines, "--symbol", symbol, "--colour", "red"};
+        const ToolRun trace = morvo_net(data + QStringList{"--format", "trace"});
+        const ToolRun svg = morvo_net(data + QStringList{"--format", "svg"});
+        ASSERT_EQ(trace.status, 0) << trace.err.toStdString();
+        ASSERT_EQ(svg.status, 0) << svg.err.toStdString();
+
+        // The shape the trace draws for each datum, as the numbers of its
+        // corners (a polygon) or of its box (an ellipse).
+        std::vector<QStringList> drawn;
+        bool after_datum = false;
+        for (const QString& operation : QString::fromUtf8(trace.out).split('\n')) {
+            if (operation.startsWith("datum line"))
+                after_datum = true;
+            else if (after_datum && (operation.startsWith("polygon ") || operation.startsWith("ellipse "))) {
+                drawn.push_back(operation.split(' ').mid(1));
+                after_datum = false;
+            }
+        }
+        ASSERT_EQ(drawn.size(), 4u);
+
+        const QString text = QString::fromUtf8(svg.out);
+        const QRegularExpression red_definition("<defs><(polygon|ellipse) id=\"(s\\d+)\"([^>]*fill=\"#ff0000\"[^>]*)/>");
+        EXPECT_EQ(text.count(red_definition), 1);
+        const QRegularExpressionMatch definition = red_definition.match(text);
+        ASSERT_TRUE(definition.hasMatch()) << text.toStdString();
+        const auto attribute = [&definition](const QString& name) {
+            return QRegularExpression(' ' + name + "=\"([^\"]*)\"").match(definition.captured(3)).captured(1);
+        };
+        std::size_t k = 0;
+        auto uses = QRegularExpression("<use xlink:href=\"#" + definition.captured(2)
+                                       + "\" x=\"(-?\\d+)\" y=\"(-?\\d+)\"/>").globalMatch(text);
+        while (uses.hasNext()) {
+            const QRegularExpressionMatch use = uses.next();
+            ASSERT_LT(k, drawn.size());
+            const int x = use.captured(1).toInt(), y = use.captured(2).toInt();
+            QStringList placed;
+            if (definition.captured(1) == "polygon") {
+                for (const QString& corner : attribute("points").split(' ')) {
+                    placed << QString::number(x + corner.section(',', 0, 0).toInt())
+                           << QString::number(y + corner.section(',', 1, 1).toInt());
+                }
+            } else {
+                // The box's right and bottom edges are exclusive: one past
+                // the diameter.
+                const double width = 2 * attribute("rx").toDouble(), height = 2 * attribute("ry").toDouble();
+                EXPECT_EQ(attribute("cx").toDouble() * 2, width);
+                EXPECT_EQ(attribute("cy").toDouble() * 2, height);
+                placed << QString::number(x) << QString::number(y) << QString::number(x + width + 1)
+                       << QString::number(y + height + 1);
+            }
+            EXPECT_EQ(placed, drawn[k]) << "datum " << k;
+            ++k;
+        }
+        EXPECT_EQ(k, drawn.size());
+    }
 }
 
 TEST(MorvoNetMeasurements, BadRowsAreRefusedNamingWhereAndNothingIsWritten)

@@ -147,7 +147,7 @@ TEST(MorvoNet, SvgHasThePagesPhysicalSize)
     const ToolRun run = morvo_net({"--target", "paper", "--format", "svg"});
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.contains("width=\"297mm\" height=\"210mm\" viewBox=\"0 0 3494.502 2470.86\""));
-    EXPECT_TRUE(run.out.contains("<polyline"));
+    EXPECT_TRUE(run.out.contains("<path "));
     EXPECT_EQ(run.out.count("<text "), 36);
 }
 
@@ -157,7 +157,7 @@ TEST(MorvoNet, VectorFilesAreTitledAndTheirLinesCoverWholeUnits)
     ASSERT_EQ(screen.status, 0);
     EXPECT_TRUE(screen.out.contains("<title>Stereographic net, step 10\u00b0</title>"));
     // One-unit lines on half units, so that they fill whole pixels.
-    EXPECT_EQ(screen.out.count("<polyline transform=\"translate(.5 .5)\""), screen.out.count("<polyline"));
+    EXPECT_EQ(screen.out.count("<path transform=\"translate(.5 .5)\""), screen.out.count("<path "));
     EXPECT_EQ(screen.out.count("font-family=\"Liberation Sans, sans-serif\""), screen.out.count("<text "));
 
     const ToolRun paper = morvo_net({"--target", "paper", "--format", "svg", "--radius", "7.50"});

@@ -148,13 +148,13 @@ Output render_svg(const Options& options, const Sheet& sheet)
         return sheet.is_picture() ? std::to_string(std::lround(mm * units_per_mm)) + "px"
                                   : QString::number(mm).toStdString() + "mm";
     };
-    SvgCanvas canvas(sheet.rendering.units_per_inch);
+    const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
+    SvgCanvas canvas(sheet.rendering.units_per_inch,
+                     {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
+                     physical(sheet.page.width), physical(sheet.page.height), title_for(options));
     Output out;
     out.error = draw(canvas, options, sheet, sheet.rendering);
-    const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
-    out.bytes = QByteArray::fromStdString(canvas.document(
-        {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
-        physical(sheet.page.width), physical(sheet.page.height), title_for(options)));
+    out.bytes = canvas.finish();
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace morvo {
@@ -21,30 +22,82 @@ namespace {
 
 // Numbers in the C locale's form whatever the process's locale: reals as
 // printf's "%.10g" writes them there, whole numbers in full.
-std::string number(double value)
+void put_real(std::string& out, double value)
 {
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 10);
-    return error == std::errc{} ? std::string(text, end) : "0";
+    if (error == std::errc{})
+        out.append(text, static_cast<std::size_t>(end - text));
+    else
+        out += '0';
+}
+
+void put_int(std::string& out, int value)
+{
+    char text[16];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    if (error == std::errc{})
+        out.append(text, static_cast<std::size_t>(end - text));
+    else
+        out += '0';
+}
+
+void put_wide(std::string& out, std::int64_t value)
+{
+    char text[24];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    if (error == std::errc{})
+        out.append(text, static_cast<std::size_t>(end - text));
+    else
+        out += '0';
+}
+
+// Half of a whole number, exactly: "3" or "3.5".
+void put_half(std::string& out, int twice)
+{
+    put_int(out, twice / 2);
+    if (twice % 2 != 0)
+        out += ".5";
+}
+
+std::string number(double value)
+{
+    std::string text;
+    put_real(text, value);
+    return text;
 }
 
 std::string number(int value)
 {
-    char text[16];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
-    return error == std::errc{} ? std::string(text, end) : "0";
+    std::string text;
+    put_int(text, value);
+    return text;
+}
+
+void put_hex(std::string& out, Colour colour)
+{
+    constexpr const char* digits = "0123456789abcdef";
+    const Colour c = resolve_colour(colour);
+    out += '#';
+    for (const std::uint8_t channel : {red_of(c), green_of(c), blue_of(c)}) {
+        out += digits[channel >> 4];
+        out += digits[channel & 0xf];
+    }
 }
 
 std::string hex(Colour colour)
 {
-    constexpr const char* digits = "0123456789abcdef";
-    const Colour c = resolve_colour(colour);
-    std::string text = "#";
-    for (const std::uint8_t channel : {red_of(c), green_of(c), blue_of(c)}) {
-        text += digits[channel >> 4];
-        text += digits[channel & 0xf];
-    }
+    std::string text;
+    put_hex(text, colour);
     return text;
+}
+
+// Lines of an odd width sit on half units, so that they cover whole device
+// units: the attribute that shifts them there, or nothing.
+void put_on_device_units(std::string& out, const Pen& pen)
+{
+    if (pen.style != PenStyle::clear && std::max(pen.width, 1) % 2 == 1)
+        out += " transform=\"translate(.5 .5)\"";
 }
 
 std::string escaped(const std::string& text)
@@ -72,34 +125,107 @@ const char* generic_family(const std::string& name)
 
 }  // namespace
 
-SvgCanvas::SvgCanvas(double dots_per_inch) : dots_per_inch_(dots_per_inch) {}
-
-std::string SvgCanvas::stroke() const
+SvgCanvas::SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string& physical_width,
+                     const std::string& physical_height, const std::string& title)
+    : dots_per_inch_(dots_per_inch), shifted_(sheet.origin_x != 0 || sheet.origin_y != 0)
 {
-    if (pen.style == PenStyle::clear)
-        return " stroke=\"none\"";
-    return " stroke=\"" + hex(pen.colour) + "\" stroke-width=\"" + number(std::max(pen.width, 1)) + "\"";
+    body_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
+            + physical_width + "\" height=\"" + physical_height + "\" viewBox=\"0 0 " + number(sheet.width) + ' '
+            + number(sheet.height) + "\">\n<title>" + escaped(title) + "</title>\n"
+            + "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    if (shifted_)
+        body_ += "<g transform=\"translate(" + number(sheet.origin_x) + ' ' + number(sheet.origin_y) + ")\">\n";
 }
 
-std::string SvgCanvas::on_device_units() const
+void SvgCanvas::spill()
 {
-    if (pen.style != PenStyle::clear && std::max(pen.width, 1) % 2 == 1)
-        return " transform=\"translate(.5 .5)\"";
-    return {};
+    constexpr std::size_t spill_at = 1 << 16;
+    if (body_.size() < spill_at)
+        return;
+    document_.append(body_.data(), static_cast<qsizetype>(body_.size()));
+    body_.clear();
+}
+
+void SvgCanvas::put_stroke(std::string& out, const Pen& stroking) const
+{
+    if (stroking.style == PenStyle::clear) {
+        out += " stroke=\"none\"";
+        return;
+    }
+    out += " stroke=\"";
+    put_hex(out, stroking.colour);
+    out += "\" stroke-width=\"";
+    put_int(out, std::max(stroking.width, 1));
+    out += '"';
+}
+
+void SvgCanvas::put_fill(std::string& out) const
+{
+    out += " fill=\"";
+    if (brush.solid)
+        put_hex(out, brush.colour);
+    else
+        out += "none";
+    out += '"';
+}
+
+void SvgCanvas::place_shape(int x, int y)
+{
+    if (shape_ != last_shape_) {
+        const auto [at, added] = shape_ids_.try_emplace(shape_, "s" + std::to_string(shape_ids_.size() + 1));
+        if (added) {
+            const std::size_t tag_end = shape_.find(' ');
+            body_ += "<defs><";
+            body_.append(shape_, 0, tag_end);
+            body_ += " id=\"";
+            body_ += at->second;
+            body_ += '"';
+            body_.append(shape_, tag_end);
+            body_ += "/></defs>\n";
+        }
+        last_shape_ = shape_;
+        last_id_ = at->second;
+    }
+    body_ += "<use xlink:href=\"#";
+    body_ += last_id_;
+    body_ += "\" x=\"";
+    put_int(body_, x);
+    body_ += "\" y=\"";
+    put_int(body_, y);
+    body_ += "\"/>\n";
+    spill();
 }
 
 void SvgCanvas::flush()
 {
     if (run_.empty())
         return;
-    std::string points;
-    for (const Point& p : run_.points())
-        points += (points.empty() ? "" : " ") + number(p.x) + ',' + number(p.y);
-    const Pen drawing_pen = pen;
-    pen = run_.pen();
-    body_ += "<polyline" + on_device_units() + " fill=\"none\"" + stroke() + " points=\"" + points + "\"/>\n";
-    pen = drawing_pen;
+    // The first point, then each step from the last: the numbers are short,
+    // and a minus sign needs no space before it.
+    body_ += "<path";
+    put_on_device_units(body_, run_.pen());
+    body_ += " fill=\"none\"";
+    put_stroke(body_, run_.pen());
+    body_ += " d=\"M";
+    const std::vector<Point>& points = run_.points();
+    put_int(body_, points.front().x);
+    body_ += ',';
+    put_int(body_, points.front().y);
+    body_ += 'l';
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::int64_t dx = std::int64_t{points[i].x} - points[i - 1].x;
+        const std::int64_t dy = std::int64_t{points[i].y} - points[i - 1].y;
+        if (i > 1 && dx >= 0)
+            body_ += ' ';
+        put_wide(body_, dx);
+        if (dy >= 0)
+            body_ += ',';
+        put_wide(body_, dy);
+    }
+    body_ += "\"/>\n";
     run_.clear();
+    spill();
 }
 
 void SvgCanvas::move_to(int x, int y)
@@ -119,33 +245,62 @@ void SvgCanvas::line_to(int x, int y)
 void SvgCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();
-    body_ += "<rect" + on_device_units() + " x=\"" + number(std::min(x1, x2)) + "\" y=\"" + number(std::min(y1, y2))
-             + "\" width=\"" + number(std::max(std::abs(x2 - x1) - 1, 0)) + "\" height=\""
-             + number(std::max(std::abs(y2 - y1) - 1, 0)) + "\" fill=\""
-             + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
+    shape_ = "rect";
+    put_on_device_units(shape_, pen);
+    shape_ += " x=\"0\" y=\"0\" width=\"";
+    put_int(shape_, std::max(std::abs(x2 - x1) - 1, 0));
+    shape_ += "\" height=\"";
+    put_int(shape_, std::max(std::abs(y2 - y1) - 1, 0));
+    shape_ += '"';
+    put_fill(shape_);
+    put_stroke(shape_, pen);
+    place_shape(std::min(x1, x2), std::min(y1, y2));
 }
 
 void SvgCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
     flush();
-    const double rx = std::max(std::abs(x2 - x1) - 1, 0) / 2.0;
-    const double ry = std::max(std::abs(y2 - y1) - 1, 0) / 2.0;
-    body_ += "<ellipse" + on_device_units() + " cx=\"" + number(std::min(x1, x2) + rx) + "\" cy=\"" + number(std::min(y1, y2) + ry)
-             + "\" rx=\"" + number(rx) + "\" ry=\"" + number(ry) + "\" fill=\""
-             + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke() + "/>\n";
+    // Each diameter is twice the radius, and twice the centre's offset.
+    const int width = std::max(std::abs(x2 - x1) - 1, 0);
+    const int height = std::max(std::abs(y2 - y1) - 1, 0);
+    shape_ = "ellipse";
+    put_on_device_units(shape_, pen);
+    shape_ += " cx=\"";
+    put_half(shape_, width);
+    shape_ += "\" cy=\"";
+    put_half(shape_, height);
+    shape_ += "\" rx=\"";
+    put_half(shape_, width);
+    shape_ += "\" ry=\"";
+    put_half(shape_, height);
+    shape_ += '"';
+    put_fill(shape_);
+    put_stroke(shape_, pen);
+    place_shape(std::min(x1, x2), std::min(y1, y2));
 }
 
 void SvgCanvas::polygon(const std::vector<Point>& points)
 {
     flush();
-    std::string corners;
-    for (const Point& p : points) {
-        if (!corners.empty())
-            corners += ' ';
-        corners += number(p.x) + ',' + number(p.y);
+    if (points.empty())
+        return;
+    Point corner = points.front();
+    for (const Point& p : points)
+        corner = {std::min(corner.x, p.x), std::min(corner.y, p.y)};
+    shape_ = "polygon";
+    put_on_device_units(shape_, pen);
+    put_fill(shape_);
+    put_stroke(shape_, pen);
+    shape_ += " points=\"";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i != 0)
+            shape_ += ' ';
+        put_int(shape_, points[i].x - corner.x);
+        shape_ += ',';
+        put_int(shape_, points[i].y - corner.y);
     }
-    body_ += "<polygon" + on_device_units() + " fill=\"" + (brush.solid ? hex(brush.colour) : "none") + "\"" + stroke()
-             + " points=\"" + corners + "\"/>\n";
+    shape_ += '"';
+    place_shape(corner.x, corner.y);
 }
 
 void SvgCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
@@ -159,14 +314,15 @@ void SvgCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
             if (!path.empty())
                 path += ' ';
             path += i == 0 ? 'M' : 'L';
-            path += number(ring[i].x);
+            put_int(path, ring[i].x);
             path += ',';
-            path += number(ring[i].y);
+            put_int(path, ring[i].y);
         }
         if (!ring.empty())
             path += " Z";
     }
     body_ += "<path fill=\"" + hex(brush.colour) + "\" fill-rule=\"nonzero\" stroke=\"none\" d=\"" + path + "\"/>\n";
+    spill();
 }
 
 void SvgCanvas::fill_rect(int x1, int y1, int x2, int y2)
@@ -200,18 +356,15 @@ void SvgCanvas::text_out(int x, int y, const std::string& text)
     set_position({x + width, y});
 }
 
-std::string SvgCanvas::document(const Sheet& sheet, const std::string& physical_width,
-                                const std::string& physical_height, const std::string& title)
+QByteArray SvgCanvas::finish()
 {
     flush();
-    const bool shifted = sheet.origin_x != 0 || sheet.origin_y != 0;
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-           + physical_width + "\" height=\"" + physical_height + "\" viewBox=\"0 0 " + number(sheet.width) + ' '
-           + number(sheet.height) + "\">\n<title>" + escaped(title) + "</title>\n"
-           + "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-           + (shifted ? "<g transform=\"translate(" + number(sheet.origin_x) + ' ' + number(sheet.origin_y) + ")\">\n" : "")
-           + body_ + (shifted ? "</g>\n" : "") + "</svg>\n";
+    if (shifted_)
+        body_ += "</g>\n";
+    body_ += "</svg>\n";
+    document_.append(body_.data(), static_cast<qsizetype>(body_.size()));
+    body_.clear();
+    return std::move(document_);
 }
 
 }  // namespace morvo

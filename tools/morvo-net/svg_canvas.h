@@ -3,21 +3,37 @@
 #include "canvas.h"
 #include "line_run.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace morvo {
 
 // A canvas that writes SVG elements in device units: runs of lines become
-// polylines, text sits on a box of the brush colour as on the other
-// surfaces. Font points become units at dots_per_inch.
+// paths, text sits on a box of the brush colour as on the other
+// surfaces. Font points become units at dots_per_inch. Ellipses, rectangles
+// and polygons are defined once for each shape, size and style, and placed
+// with <use>, so that a hundred thousand symbols stay a small file.
 class SvgCanvas : public Canvas {
 public:
-    explicit SvgCanvas(double dots_per_inch);
+    // The sheet in device units: its size, and where the drawing's origin
+    // lies on it.
+    struct Sheet {
+        double width;
+        double height;
+        double origin_x;
+        double origin_y;
+    };
+
+    // A document of the sheet, shown as physical_width x physical_height
+    // (with units, such as "297mm"), with its title.
+    SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string& physical_width,
+              const std::string& physical_height, const std::string& title);
 
     void move_to(int x, int y) override;
     void line_to(int x, int y) override;
@@ -29,29 +45,29 @@ public:
     // One <path> of the rings, filled by the non-zero rule.
     void fill_path(const std::vector<std::vector<Point>>& rings) override;
 
-    // The sheet in device units: its size, and where the drawing's origin
-    // lies on it.
-    struct Sheet {
-        double width;
-        double height;
-        double origin_x;
-        double origin_y;
-    };
-
-    // The whole document: the sheet, shown as physical_width x
-    // physical_height (with units, such as "297mm"), with its title.
-    std::string document(const Sheet& sheet, const std::string& physical_width, const std::string& physical_height,
-                         const std::string& title);
+    // The whole document, once everything is drawn; the canvas is spent.
+    QByteArray finish();
 
 private:
     void flush();
-    std::string stroke() const;
-    // Lines of an odd width sit on half units, so that they cover whole
-    // device units: the attribute that shifts them there, or nothing.
-    std::string on_device_units() const;
+    // Moves what is written so far into the document once it is large:
+    // the document grows in place, without the copies of a growing string.
+    void spill();
+    // The stroke and fill attributes of the pen (as `stroking`) and brush.
+    void put_stroke(std::string& out, const Pen& stroking) const;
+    void put_fill(std::string& out) const;
+    // Draws the element `shape_` (a tag and its attributes, placed with its
+    // corner at the origin) with that corner at (x, y).
+    void place_shape(int x, int y);
 
     double dots_per_inch_;
+    bool shifted_;
+    QByteArray document_;
     std::string body_;
+    std::string shape_;
+    std::unordered_map<std::string, std::string> shape_ids_;
+    std::string last_shape_;
+    std::string last_id_;
     LineRun run_;
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;
