@@ -86,6 +86,9 @@ public:
     // A line for whoever keeps a record of the drawing, telling what the
     // operations after it stand for; a surface that only draws ignores it.
     virtual void annotate(const std::string& /*note*/) {}
+    // Whether annotate keeps its notes: a drawing of many data need not
+    // make notes that nobody reads.
+    virtual bool keeps_notes() const { return false; }
 
 protected:
     void set_position(Point p) { current_ = p; }

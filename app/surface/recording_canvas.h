@@ -29,6 +29,7 @@ public:
     void fill_path(const std::vector<std::vector<Point>>& rings) override;
     // The note as it is, a line of its own.
     void annotate(const std::string& note) override;
+    bool keeps_notes() const override { return true; }
 
     const std::vector<std::string>& operations() const { return operations_; }
 

@@ -109,9 +109,11 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
 {
     use_style(canvas, style, sizes);
     const int h = half_size(style, sizes);
+    const bool noted = canvas.keeps_notes();
     if (set.kind == DataKind::lines) {
         for (const Line& line : set.lines) {
-            canvas.annotate("datum line " + degrees(line.trend) + ' ' + degrees(line.plunge));
+            if (noted)
+                canvas.annotate("datum line " + degrees(line.trend) + ' ' + degrees(line.plunge));
             draw_symbol(canvas, style.symbol, device_point(plane, direction(line)), h);
         }
         return;
@@ -119,13 +121,15 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
     const bool circles = style.as != PlaneDrawing::poles;
     const bool poles = style.as != PlaneDrawing::great_circles;
     for (const Plane& p : set.planes) {
-        const std::string read = degrees(p.dip_direction) + ' ' + degrees(p.dip);
+        const std::string read = noted ? degrees(p.dip_direction) + ' ' + degrees(p.dip) : std::string();
         if (circles) {
-            canvas.annotate("datum plane " + read);
+            if (noted)
+                canvas.annotate("datum plane " + read);
             draw_great_circle(canvas, plane, p);
         }
         if (poles) {
-            canvas.annotate("datum pole " + read);
+            if (noted)
+                canvas.annotate("datum pole " + read);
             draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
         }
     }

@@ -88,11 +88,14 @@ std::vector<std::string> undefined_figures(const Options& options)
         notes.push_back(s.name + ": no " + std::string(what) + " (" + std::string(why) + ")");
     };
     for (const DataSet& set : options.data_sets) {
+        const bool drawn = set.kind == DataKind::planes ? options.girdle : options.mean;
+        if (!drawn)
+            continue;
         const OrientationStatistics s = statistics_of(set, settled_style(set, options.common_style, false));
-        if (set.kind == DataKind::planes && options.girdle) {
+        if (set.kind == DataKind::planes) {
             if (!s.girdle->fold_axis.value)
                 note(s, "pi-girdle or fold axis", s.girdle->fold_axis.undefined_because);
-        } else if (set.kind == DataKind::lines && options.mean) {
+        } else {
             if (!s.fisher->mean.value)
                 note(s, "mean direction", s.fisher->mean.undefined_because);
             else if (!s.fisher->alpha95.value)
