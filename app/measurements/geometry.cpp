@@ -1,7 +1,9 @@
 #include "geometry.h"
 
+#include <cstddef>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -11,6 +13,34 @@ constexpr double radians_per_degree = std::numbers::pi / 180;
 Direction horizontal(double azimuth_radians)
 {
     return {std::sin(azimuth_radians), std::cos(azimuth_radians), 0.0};
+}
+
+struct Turn {
+    double cos;
+    double sin;
+};
+
+// The cosines and sines of the angles i * pi * half_turns / steps, for i
+// from 0 to steps: every great circle of one sweep steps through the same
+// angles, so a figure of many planes reckons them once.
+std::vector<Turn> turns(int half_turns, int steps)
+{
+    const double step = std::numbers::pi * half_turns / steps;
+    std::vector<Turn> out;
+    out.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i)
+        out.push_back({std::cos(i * step), std::sin(i * step)});
+    return out;
+}
+
+const std::vector<Turn>& sweep(int half_turns)
+{
+    const auto steps = [](int turns_of_half) {
+        return static_cast<int>(std::ceil(180.0 / great_circle_step)) * turns_of_half;
+    };
+    static const std::vector<Turn> half = turns(1, steps(1));
+    static const std::vector<Turn> whole = turns(2, steps(2));
+    return half_turns == 1 ? half : whole;
 }
 
 }  // namespace
@@ -38,15 +68,15 @@ std::vector<Direction> great_circle(const Plane& plane)
 
     // A horizontal plane meets the lower hemisphere all round its rim.
     const int half_turns = dip == 0.0 ? 2 : 1;
-    const int steps = static_cast<int>(std::ceil(180.0 / great_circle_step)) * half_turns;
-    const double step = std::numbers::pi * half_turns / steps;
+    const std::vector<Turn>& angles = sweep(half_turns);
+    const std::size_t steps = angles.size() - 1;
 
     std::vector<Direction> vertices;
     vertices.reserve(steps + 1);
     vertices.push_back(strike);
-    for (int i = 1; i < steps; ++i) {
-        const double c = std::cos(i * step);
-        const double s = std::sin(i * step);
+    for (std::size_t i = 1; i < steps; ++i) {
+        const double c = angles[i].cos;
+        const double s = angles[i].sin;
         vertices.push_back({c * strike.east + s * down_dip.east, c * strike.north + s * down_dip.north,
                             std::fmax(0.0, s * down_dip.down)});
     }
