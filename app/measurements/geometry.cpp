@@ -1,7 +1,7 @@
 #include "geometry.h"
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -20,11 +20,11 @@ struct Turn {
     double sin;
 };
 
-// The cosines and sines of the angles i * pi * half_turns / steps, for i
-// from 0 to steps: every great circle of one sweep steps through the same
-// angles, so a figure of many planes reckons them once.
-std::vector<Turn> turns(int half_turns, int steps)
+// The cosines and sines of the angles a great circle steps through over
+// half_turns half turns, both ends included.
+std::vector<Turn> turns(int half_turns)
 {
+    const int steps = static_cast<int>(std::ceil(180.0 / great_circle_step)) * half_turns;
     const double step = std::numbers::pi * half_turns / steps;
     std::vector<Turn> out;
     out.reserve(static_cast<std::size_t>(steps) + 1);
@@ -33,13 +33,12 @@ std::vector<Turn> turns(int half_turns, int steps)
     return out;
 }
 
+// Every great circle of one sweep steps through the same angles, so a
+// figure of many planes reckons them once.
 const std::vector<Turn>& sweep(int half_turns)
 {
-    const auto steps = [](int turns_of_half) {
-        return static_cast<int>(std::ceil(180.0 / great_circle_step)) * turns_of_half;
-    };
-    static const std::vector<Turn> half = turns(1, steps(1));
-    static const std::vector<Turn> whole = turns(2, steps(2));
+    static const std::vector<Turn> half = turns(1);
+    static const std::vector<Turn> whole = turns(2);
     return half_turns == 1 ? half : whole;
 }
 

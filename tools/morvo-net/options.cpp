@@ -31,11 +31,6 @@ namespace {
 // Which targets take an option.
 enum class Targets { all, screen_and_paper, paper };
 
-// One option of the command line: its names, what it takes, its help, the
-// targets it is for, and what it does to the parsed command line. Options
-// take effect in the order they are given, so an option that qualifies
-// another (a style for the data set given just before it, say) finds that
-// one already in the parsed command line.
 // Takes a switch that turns one of the options on.
 template <bool Options::*option>
 std::optional<std::string> switch_on(Parsed& parsed, const std::string&)
@@ -44,6 +39,11 @@ std::optional<std::string> switch_on(Parsed& parsed, const std::string&)
     return std::nullopt;
 }
 
+// One option of the command line: its names, what it takes, its help, the
+// targets it is for, and what it does to the parsed command line. Options
+// take effect in the order they are given, so an option that qualifies
+// another (a style for the data set given just before it, say) finds that
+// one already in the parsed command line.
 struct OptionSpec {
     const char* name;        // the long name; nullptr for a short option only
     char short_name;         // 0 for none

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -32,17 +33,8 @@ void put_real(std::string& out, double value)
         out += '0';
 }
 
-void put_int(std::string& out, int value)
-{
-    char text[16];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
-    if (error == std::errc{})
-        out.append(text, static_cast<std::size_t>(end - text));
-    else
-        out += '0';
-}
-
-void put_wide(std::string& out, std::int64_t value)
+template <std::integral Whole>
+void put_int(std::string& out, Whole value)
 {
     char text[24];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
@@ -218,10 +210,10 @@ void SvgCanvas::flush()
         const std::int64_t dy = std::int64_t{points[i].y} - points[i - 1].y;
         if (i > 1 && dx >= 0)
             body_ += ' ';
-        put_wide(body_, dx);
+        put_int(body_, dx);
         if (dy >= 0)
             body_ += ',';
-        put_wide(body_, dy);
+        put_int(body_, dy);
     }
     body_ += "\"/>\n";
     run_.clear();
