@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,7 +121,12 @@ TEST(MorvoNet, ThePaperPdfIsAtTrueSize)
     QProcess info;
     info.start("pdfinfo", {pdf});
     info.waitForFinished();
-    EXPECT_TRUE(info.readAllStandardOutput().contains("842 x 595 pts (A4)"));
+    // A4 to the hundredth of a point: 297 x 210 mm.
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(said);
+    ASSERT_TRUE(size.hasMatch()) << said.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 297 / 25.4 * 72, 0.01);
+    EXPECT_NEAR(size.captured(2).toDouble(), 210 / 25.4 * 72, 0.01);
 
     // On the horizontal diameter the line runs from one side of the outer
     // circle to the other: 16 cm for a radius of 8.

@@ -13,6 +13,7 @@
 #include "statistics_figures.h"
 #include "statistics_output.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -91,7 +93,10 @@ int run(const Options& options, StatisticsOutput* stats)
         std::fprintf(stderr, "morvo-net: %s: %s\n", option_that_stopped(options, *sheet).c_str(),
                      out.error.c_str());
     try {
-        output->write_all(out.bytes.constData(), static_cast<std::size_t>(out.bytes.size()));
+        std::vector<std::string_view> parts;
+        for (const QByteArray& part : out.parts)
+            parts.emplace_back(part.constData(), static_cast<std::size_t>(part.size()));
+        output->write_all(parts);
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -204,23 +205,29 @@ void OutputFile::fail(const std::string& action, int error) const
     throw OutputError(action + " " + name_ + ": " + reason(error));
 }
 
-void OutputFile::write_all(const char* data, std::size_t size)
+void OutputFile::write_all(const char* data, std::size_t size) { write_all({std::string_view(data, size)}); }
+
+void OutputFile::write_all(const std::vector<std::string_view>& parts)
 {
     // A file written in place keeps what it held until there is something
     // to replace it with.
     if (truncate_before_writing_ && ::ftruncate(fd_, 0) != 0)
         fail("cannot write", errno);
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("cannot write", errno);
+    for (const std::string_view part : parts) {
+        const char* data = part.data();
+        std::size_t size = part.size();
+        while (size > 0) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail("cannot write", errno);
+            }
+            if (written == 0)
+                fail("cannot write", EIO);
+            data += written;
+            size -= static_cast<std::size_t>(written);
         }
-        if (written == 0)
-            fail("cannot write", EIO);
-        data += written;
-        size -= static_cast<std::size_t>(written);
     }
     if (temporary_) {
         if (::fsync(fd_) != 0)

@@ -9,7 +9,9 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace morvo {
 
@@ -29,6 +31,8 @@ public:
     // in place whole. Throws OutputError on failure, with any old file
     // left as it was (unless it could only be written in place).
     void write_all(const char* data, std::size_t size);
+    // The same for bytes in parts, written one after another.
+    void write_all(const std::vector<std::string_view>& parts);
 
     const std::string& name() const { return name_; }
 

@@ -6,7 +6,7 @@
 #include "density_csv.h"
 #include "measurement_drawing.h"
 #include "net.h"
-#include "pdf_page.h"
+#include "pdf_canvas.h"
 #include "png_writer.h"
 #include "qt_canvas.h"
 #include "recording_canvas.h"
@@ -87,10 +87,12 @@ Output render_trace(const Options& options, const Sheet& sheet)
     RecordingCanvas canvas;
     Output out;
     out.error = draw(canvas, options, sheet, rendering);
+    QByteArray bytes;
     for (const std::string& op : canvas.operations())
-        out.bytes += QByteArray::fromStdString(op + '\n');
+        bytes += QByteArray::fromStdString(op + '\n');
     if (!out.error.empty())
-        out.bytes += QByteArray::fromStdString("error " + out.error + '\n');
+        bytes += QByteArray::fromStdString("error " + out.error + '\n');
+    out.parts.push_back(std::move(bytes));
     return out;
 }
 
@@ -102,7 +104,7 @@ Output render_density(const Options& options, const Sheet& sheet)
     try {
         std::ostringstream csv;
         write_density_csv(csv, options.contour_figure->grid, net_plane(net_for(options, sheet)));
-        out.bytes = QByteArray::fromStdString(csv.str());
+        out.parts.push_back(QByteArray::fromStdString(csv.str()));
     } catch (const RuntimeError& e) {
         throw RenderError(option_that_stopped(options, sheet) + ": " + e.what());
     } catch (const StatisticsError& e) {
@@ -137,7 +139,7 @@ Output render_png(const Options& options, const Sheet& sheet)
         }
         out.error = draw(canvas, options, sheet, sheet.rendering);
     }
-    out.bytes = png_bytes(image);
+    out.parts.push_back(png_bytes(image));
     return out;
 }
 
@@ -154,7 +156,7 @@ Output render_svg(const Options& options, const Sheet& sheet)
                      physical(sheet.page.width), physical(sheet.page.height), title_for(options));
     Output out;
     out.error = draw(canvas, options, sheet, sheet.rendering);
-    out.bytes = canvas.finish();
+    out.parts.push_back(canvas.finish());
     return out;
 }
 
@@ -181,12 +183,14 @@ Output render_pdf(const Options& options, Sheet& sheet)
         printer.font = sheet.rendering.font;
         const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
         out.error = draw(job->canvas(), options, sheet, sheet.rendering);
-        out.bytes = finished([&] { return job->keep_document(); });
+        out.parts.push_back(finished([&] { return job->keep_document(); }));
         return out;
     }
-    PdfPage page(sheet.page, sheet.rendering.units_per_inch, title);
-    out.error = draw(page.canvas(), options, sheet, sheet.rendering);
-    out.bytes = finished([&] { return page.finish(); });
+    // The paper and the screen's picture are whole sheets with no turn.
+    PdfCanvas canvas(sheet.rendering.units_per_inch,
+                     {sheet.page.width, sheet.page.height, sheet.page.left, sheet.page.top}, title);
+    out.error = draw(canvas, options, sheet, sheet.rendering);
+    out.parts = canvas.finish();
     return out;
 }
 

@@ -62,7 +62,7 @@ DeviceSizes device_sizes(const Rendering& rendering);
 std::string print_page(const Options& options);
 
 struct Output {
-    QByteArray bytes;
+    std::vector<QByteArray> parts;  // the file's bytes, written one part after another
     std::string error;  // the runtime's message when the drawing stopped on it
 };
 
