@@ -156,7 +156,7 @@ Output render_svg(const Options& options, const Sheet& sheet)
                      physical(sheet.page.width), physical(sheet.page.height), title_for(options));
     Output out;
     out.error = draw(canvas, options, sheet, sheet.rendering);
-    out.parts.push_back(canvas.finish());
+    out.parts = canvas.finish();
     return out;
 }
 

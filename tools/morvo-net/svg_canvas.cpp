@@ -121,7 +121,8 @@ SvgCanvas::SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string
                      const std::string& physical_height, const std::string& title)
     : dots_per_inch_(dots_per_inch), shifted_(sheet.origin_x != 0 || sheet.origin_y != 0)
 {
-    body_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    body_.reserve(spill_at + spill_at / 8);
+    body_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
             + physical_width + "\" height=\"" + physical_height + "\" viewBox=\"0 0 " + number(sheet.width) + ' '
             + number(sheet.height) + "\">\n<title>" + escaped(title) + "</title>\n"
@@ -132,10 +133,9 @@ SvgCanvas::SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string
 
 void SvgCanvas::spill()
 {
-    constexpr std::size_t spill_at = 1 << 16;
     if (body_.size() < spill_at)
         return;
-    document_.append(body_.data(), static_cast<qsizetype>(body_.size()));
+    parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
     body_.clear();
 }
 
@@ -348,15 +348,15 @@ void SvgCanvas::text_out(int x, int y, const std::string& text)
     set_position({x + width, y});
 }
 
-QByteArray SvgCanvas::finish()
+std::vector<QByteArray> SvgCanvas::finish()
 {
     flush();
     if (shifted_)
         body_ += "</g>\n";
     body_ += "</svg>\n";
-    document_.append(body_.data(), static_cast<qsizetype>(body_.size()));
+    parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
     body_.clear();
-    return std::move(document_);
+    return std::move(parts_);
 }
 
 }  // namespace morvo

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -45,14 +46,16 @@ public:
     // One <path> of the rings, filled by the non-zero rule.
     void fill_path(const std::vector<std::vector<Point>>& rings) override;
 
-    // The whole document, once everything is drawn; the canvas is spent.
-    QByteArray finish();
+    // The whole document in parts, one after another, once everything is
+    // drawn; the canvas is spent.
+    std::vector<QByteArray> finish();
 
 private:
     void flush();
-    // Moves what is written so far into the document once it is large:
-    // the document grows in place, without the copies of a growing string.
+    // Moves what is written so far into a part of the document of its own
+    // once it is large: the document is never copied whole as it grows.
     void spill();
+    static constexpr std::size_t spill_at = 1 << 20;
     // The stroke and fill attributes of the pen (as `stroking`) and brush.
     void put_stroke(std::string& out, const Pen& stroking) const;
     void put_fill(std::string& out) const;
@@ -62,7 +65,7 @@ private:
 
     double dots_per_inch_;
     bool shifted_;
-    QByteArray document_;
+    std::vector<QByteArray> parts_;
     std::string body_;
     std::string shape_;
     std::unordered_map<std::string, std::string> shape_ids_;
