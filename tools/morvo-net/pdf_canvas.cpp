@@ -3,6 +3,7 @@
 #include "qt_colours.h"
 #include "qt_fonts.h"
 #include "render_error.h"
+#include "whole_number_text.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,17 +46,6 @@ constexpr qsizetype separate_stream_size = 1 << 16;
 constexpr std::size_t catalogue = 1, page_tree = 2, page = 3, information = 4;
 // Bézier handles of a quarter ellipse, as a fraction of its radius.
 constexpr double quarter_handle = 0.5522847498307936;
-
-template <std::integral Whole>
-void put_int(std::string& out, Whole value)
-{
-    char text[24];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
-    if (error == std::errc{})
-        out.append(text, static_cast<std::size_t>(end - text));
-    else
-        out += '0';
-}
 
 // A real with at most `decimals` places and no trailing zeros, in the
 // C locale's form whatever the process's locale.

@@ -3,12 +3,12 @@
 #include "qt_canvas.h"
 #include "qt_colours.h"
 #include "qt_fonts.h"
+#include "whole_number_text.h"
 
 #include <QFontInfo>
 
 #include <algorithm>
 #include <charconv>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -27,17 +27,6 @@ void put_real(std::string& out, double value)
 {
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 10);
-    if (error == std::errc{})
-        out.append(text, static_cast<std::size_t>(end - text));
-    else
-        out += '0';
-}
-
-template <std::integral Whole>
-void put_int(std::string& out, Whole value)
-{
-    char text[24];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
     if (error == std::errc{})
         out.append(text, static_cast<std::size_t>(end - text));
     else
