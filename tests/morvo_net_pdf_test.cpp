@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -109,6 +110,7 @@ TEST(MorvoNetPdf, ThePageShowsWhatThePictureShows)
     const QStringList figure{"--target", "paper", "--projection", "equal-area", "--caption", "--legend",
                              "--planes", planes, "--planes", more, "--as", "both", "--colour", "blue",
                              "--lines", lines, "--symbol", "triangle", "--colour", "red",
+                             "--name", "Слоистость 😀 (S1)",
                              "--line", "150/40", "--symbol", "square", "--line", "320/70", "--symbol", "diamond"};
     const ToolRun pdf = morvo_net(figure + QStringList{"-o", dir.filePath("figure.pdf")});
     const ToolRun png = morvo_net(figure + QStringList{"-o", dir.filePath("figure.png")});
@@ -132,12 +134,14 @@ TEST(MorvoNetPdf, ThePageShowsWhatThePictureShows)
             << "object " << i;
     }
 
-    // The words are drawn as outlines, and can still be found.
+    // The words are drawn as outlines, and can still be found, whatever
+    // their alphabet.
     QProcess words;
     words.start("pdftotext", {dir.filePath("figure.pdf"), "-"});
     words.waitForFinished(60000);
     const QString text = QString::fromUtf8(words.readAllStandardOutput());
-    for (const char* expected : {"Equal-area net, step 10\u00b0, radius 8 cm", "lines.csv (4)", "bedding.csv (2)", "N"})
+    for (const char* expected :
+         {"Equal-area net, step 10\u00b0, radius 8 cm", "Слоистость 😀 (S1) (4)", "bedding.csv (2)", "N"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
 
     const Rasterized page = rasterized(dir.filePath("figure.pdf"), dir.filePath("page"));
@@ -159,4 +163,35 @@ TEST(MorvoNetPdf, ThePageShowsWhatThePictureShows)
                                     << (stray.empty() ? QPoint() : stray.front()).x() << ", "
                                     << (stray.empty() ? QPoint() : stray.front()).y();
     }
+}
+
+// A system out of threads still gets its PDF: each piece of the page is
+// then deflated as it is drawn, and the file is the same.
+TEST(MorvoNetPdf, APageIsTheSameWhenNoThreadCanBeStarted)
+{
+    if (!THREAD_REFUSAL_WORKS)
+        GTEST_SKIP() << "the sanitizers' runtime comes before any preloaded library";
+    QTemporaryDir dir;
+    QByteArray planes = "dip_direction,dip\n";
+    for (int i = 0; i < 3000; ++i)
+        planes += QByteArray::number(i % 360) + "," + QByteArray::number(i % 90) + "\n";
+    const QStringList figure{"--target", "paper", "--legend", "--planes", written(dir, "planes.csv", planes)};
+    ASSERT_EQ(morvo_net(figure + QStringList{"-o", dir.filePath("usual.pdf")}).status, 0);
+
+    QProcess refused;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", THREAD_REFUSAL);
+    refused.setProcessEnvironment(environment);
+    refused.start(MORVO_NET, figure + QStringList{"-o", dir.filePath("refused.pdf")});
+    ASSERT_TRUE(refused.waitForFinished(60000));
+    const QString said = QString::fromUtf8(refused.readAllStandardError());
+    EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(refused.exitCode(), 0) << said.toStdString();
+    ASSERT_TRUE(said.contains("thread refused")) << said.toStdString();
+
+    QFile usual(dir.filePath("usual.pdf")), without_threads(dir.filePath("refused.pdf"));
+    ASSERT_TRUE(usual.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(without_threads.open(QIODevice::ReadOnly));
+    EXPECT_GT(usual.size(), 3 << 20 >> 2);
+    EXPECT_TRUE(usual.readAll() == without_threads.readAll());
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -123,25 +124,6 @@ std::string text_string(const std::string& text)
     return out + '>';
 }
 
-// A string of the text in the standard fonts' encoding, which holds the
-// Latin-1 letters: any other character is written as "?".
-void put_latin1(std::string& out, const QString& text)
-{
-    out += '(';
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit == '(' || unit == ')' || unit == '\\') {
-            out += '\\';
-            out += static_cast<char>(unit);
-        } else if ((unit >= 0x20 && unit < 0x7f) || (unit >= 0xa0 && unit <= 0xff)) {
-            out += static_cast<char>(unit);
-        } else {
-            out += '?';
-        }
-    }
-    out += ')';
-}
-
 // The paint operator of an outline drawn with the pen and filled with the
 // brush; even-odd fills where `even_odd` is asked, as Qt fills polygons.
 const char* paint_operator(const Pen& stroking, const Brush& filling, bool even_odd = false)
@@ -211,19 +193,27 @@ void PdfCanvas::spill(bool whole)
         compressor = std::move(spare_compressors_.back());
         spare_compressors_.pop_back();
     }
-    Piece piece{std::move(body_), {}, std::move(compressor)};
+    const auto piece = std::make_shared<Piece>(Piece{std::move(body_), QByteArray(), std::move(compressor)});
+    body_.clear();
     if (spare_buffers_.empty()) {
         body_.reserve(piece_size + piece_size / 8);
     } else {
         body_ = std::move(spare_buffers_.back());
         spare_buffers_.pop_back();
     }
+    const auto deflate_piece = [piece] {
+        deflate(*piece->compressor, piece->content, piece->deflated);
+        piece->content.clear();
+        return std::move(*piece);
+    };
     // Deflated beside the drawing where a thread can be had, else here.
-    deflating_.push_back(std::async([piece = std::move(piece)]() mutable {
-        deflate(*piece.compressor, piece.content, piece.deflated);
-        piece.content.clear();
-        return std::move(piece);
-    }));
+    try {
+        deflating_.push_back(std::async(std::launch::async, deflate_piece));
+    } catch (const std::system_error&) {
+        std::promise<Piece> done;
+        done.set_value(deflate_piece());
+        deflating_.push_back(done.get_future());
+    }
 }
 
 void PdfCanvas::take_oldest_piece()
@@ -295,9 +285,12 @@ void PdfCanvas::use_stroke(const Pen& stroking)
         body_ += " w\n";
         state_.width = width;
     }
-    if (stroking.style != state_.dash) {
+    // The pattern is in widths of the pen: it changes with either.
+    const bool patterned = stroking.style == PenStyle::dash || stroking.style == PenStyle::dot;
+    if (stroking.style != state_.dash || (patterned && width != state_.dash_width)) {
         put_dash(body_, stroking.style, width);
         state_.dash = stroking.style;
+        state_.dash_width = width;
     }
 }
 
@@ -366,8 +359,8 @@ void PdfCanvas::begin_shape(const Pen& stroking, std::int64_t width, std::int64_
         put_colour(shape_, stroking.colour, "RG");
         put_int(shape_, pen_width);
         shape_ += " w\n";
-        if (stroking.style != PenStyle::solid)
-            put_dash(shape_, stroking.style, pen_width);
+        // A form takes the page's pattern unless it sets its own.
+        put_dash(shape_, stroking.style, pen_width);
     }
     if (brush.solid)
         put_colour(shape_, brush.colour, "rg");
@@ -586,7 +579,7 @@ void PdfCanvas::text_out(int x, int y, const std::string& text)
         // The words again, unseen, on the same baseline, so that a reader
         // finds and copies them.
         shift(false);
-        body_ += "BT /T 1 Tf 3 Tr ";
+        body_ += "BT 3 Tr ";
         put_int(body_, pixels);
         body_ += " 0 0 ";
         put_int(body_, -std::int64_t{pixels});
@@ -595,9 +588,14 @@ void PdfCanvas::text_out(int x, int y, const std::string& text)
         body_ += ' ';
         put_int(body_, std::int64_t{y} + metrics_->ascent());
         body_ += " Tm ";
-        put_latin1(body_, qtext);
-        body_ += " Tj ET\n";
-        wrote_text_ = true;
+        const std::u32string characters = qtext.toStdU32String();
+        const QFontMetricsF fine(qfont_);
+        std::vector<int> widths;
+        for (const char32_t c : characters)
+            widths.push_back(static_cast<int>(
+                std::lround(fine.horizontalAdvance(QString::fromUcs4(&c, 1)) * 1000 / pixels)));
+        words_.put_show(body_, characters, widths);
+        body_ += " ET\n";
     }
     set_position({x + width, y});
 }
@@ -628,10 +626,26 @@ std::vector<QByteArray> PdfCanvas::finish()
         object += " 0 R";
     }
     object += " >>";
-    if (wrote_text_) {
-        object += " /Font << /T ";
-        put_int(object, write_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>", std::nullopt));
-        object += " 0 R >>";
+    if (words_.font_count() > 0) {
+        object += " /Font <<";
+        for (std::size_t i = 0; i < words_.font_count(); ++i) {
+            const std::string map = words_.character_map(i);
+            std::string dictionary = "<< /Length ";
+            put_int(dictionary, map.size());
+            dictionary += " >>";
+            const std::size_t map_object =
+                write_object(dictionary, QByteArray(map.data(), static_cast<qsizetype>(map.size())));
+            dictionary = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                         + words_.widths(i) + " /ToUnicode ";
+            put_int(dictionary, map_object);
+            dictionary += " 0 R >>";
+            object += " /W";
+            put_int(object, i);
+            object += ' ';
+            put_int(object, write_object(dictionary, std::nullopt));
+            object += " 0 R";
+        }
+        object += " >>";
     }
     object += " >> /Contents [";
     for (const std::size_t number : content_objects_) {

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "colour.h"
 #include "line_run.h"
+#include "pdf_words.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -68,6 +69,7 @@ private:
         Colour fill = 0;
         int width = 1;
         PenStyle dash = PenStyle::solid;
+        int dash_width = 1;
     };
 
     void flush();
@@ -127,7 +129,7 @@ private:
     std::vector<qsizetype> offsets_;
     std::vector<std::size_t> content_objects_;
     std::vector<std::size_t> form_objects_;
-    bool wrote_text_ = false;
+    PdfWords words_;
     std::vector<std::int64_t> key_;
     std::vector<std::int64_t> last_key_;  // of the form last placed; empty when it has none
     std::size_t last_id_ = 0;
