@@ -192,25 +192,40 @@ bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height
     if (!stamps_allowed() || pen.width > 2 || width < 2 || height < 2
         || !QRect(0, 0, device_width_, device_height_).contains(stamp_area))
         return false;
-    std::vector<std::int64_t> key{static_cast<std::int64_t>(kind), pen.colour, pen.width,
-                                  static_cast<std::int64_t>(pen.style), brush.solid,
-                                  brush.solid ? brush.colour : 0, width, height};
+    stamp_key_.clear();
+    for (const std::int64_t value : {static_cast<std::int64_t>(kind), std::int64_t{pen.colour}, std::int64_t{pen.width},
+                                     static_cast<std::int64_t>(pen.style), std::int64_t{brush.solid},
+                                     std::int64_t{brush.solid ? brush.colour : 0}, std::int64_t{width},
+                                     std::int64_t{height}})
+        stamp_key_.push_back(value);
     for (const Point& p : corners) {
-        key.push_back(p.x);
-        key.push_back(p.y);
+        stamp_key_.push_back(p.x);
+        stamp_key_.push_back(p.y);
     }
-    const Pen shape_pen = pen;
-    const Brush shape_brush = brush;
-    const ShapeStamps::Stamp* stamp = stamps_.stamp(key, width, height, margin,
-                                                    [&](QPainter& stamp_painter) {
-                                                        set_up(stamp_painter, shape_pen, shape_brush);
-                                                        paint(stamp_painter);
-                                                    });
+    const ShapeStamps::Stamp* stamp = stamps_.find(stamp_key_);
+    if (stamp == nullptr) {
+        const Pen shape_pen = pen;
+        const Brush shape_brush = brush;
+        stamp = stamps_.stamp(stamp_key_, width, height, margin, [&](QPainter& stamp_painter) {
+            set_up(stamp_painter, shape_pen, shape_brush);
+            paint(stamp_painter);
+        });
+    }
     if (stamp == nullptr)
         return false;
+    const QPoint corner = origin + stamp->offset;
+    if (pixels_ && stamp->copies) {
+        // Each pixel covers what lies under it or leaves it be: the runs
+        // are copied as they are, as the painter would lay them.
+        for (const ShapeStamps::Run& run : stamp->runs)
+            std::copy_n(stamp->covering.begin() + static_cast<std::ptrdiff_t>(run.first), run.length,
+                        pixels_->pixels + static_cast<std::ptrdiff_t>(corner.y() + run.y) * pixels_->stride
+                            + corner.x() + run.x);
+        return true;
+    }
     if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.drawImage(origin + stamp->offset, stamp->image);
+    painter_.drawImage(corner, stamp->image);
     return true;
 }
 

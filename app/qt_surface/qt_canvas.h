@@ -92,6 +92,7 @@ private:
     std::unordered_map<std::string, LaidOutText> laid_out_;
     bool painter_handed_out_ = false;
     ShapeStamps stamps_;
+    std::vector<std::int64_t> stamp_key_;  // of the shape drawn last, its storage kept
 };
 
 }  // namespace morvo

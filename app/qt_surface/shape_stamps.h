@@ -25,17 +25,32 @@ public:
     // Past this many different shapes, new ones are drawn as they come.
     static constexpr std::size_t most_stamps = 4096;
 
+    // A row of the stamp's pixels that cover whatever lies under them.
+    struct Run {
+        int x;
+        int y;
+        int length;
+        std::size_t first;  // in `covering`
+    };
+
     struct Stamp {
         QImage image;
         QPoint offset;  // of the image's top left from the shape's origin
+        // Whether each pixel either covers what lies under it or leaves it
+        // be: the stamp is then its runs, to be copied as they are.
+        bool copies = false;
+        std::vector<Run> runs;
+        std::vector<std::uint32_t> covering;
     };
 
     // The stamp of the shape the key describes (its pens, colours and
-    // corners relative to its origin), painted by `paint` the first time:
-    // `paint` draws the shape at its origin on the painter it is given, and
-    // everything it draws lies within `margin` pixels of the box
-    // (0, 0, width, height). Null when the shape is too large or there are
-    // too many stamps already.
+    // corners relative to its origin), if it has been painted.
+    const Stamp* find(const std::vector<std::int64_t>& key) const;
+
+    // The same, painted by `paint` the first time: `paint` draws the shape
+    // at its origin on the painter it is given, and everything it draws
+    // lies within `margin` pixels of the box (0, 0, width, height). Null
+    // when the shape is too large or there are too many stamps already.
     const Stamp* stamp(const std::vector<std::int64_t>& key, int width, int height, int margin,
                        const std::function<void(QPainter&)>& paint);
 
