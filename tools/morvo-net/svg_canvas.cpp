@@ -194,16 +194,21 @@ void SvgCanvas::flush()
     body_ += ',';
     put_int(body_, points.front().y);
     body_ += 'l';
+    // The steps are written in one piece: each takes at most two numbers of
+    // twelve characters and a separator before each.
+    steps_.resize(points.size() * 26);
+    char* at = steps_.data();
     for (std::size_t i = 1; i < points.size(); ++i) {
         const std::int64_t dx = std::int64_t{points[i].x} - points[i - 1].x;
         const std::int64_t dy = std::int64_t{points[i].y} - points[i - 1].y;
         if (i > 1 && dx >= 0)
-            body_ += ' ';
-        put_int(body_, dx);
+            *at++ = ' ';
+        at = std::to_chars(at, at + 12, dx).ptr;
         if (dy >= 0)
-            body_ += ',';
-        put_int(body_, dy);
+            *at++ = ',';
+        at = std::to_chars(at, at + 12, dy).ptr;
     }
+    body_.append(steps_.data(), static_cast<std::size_t>(at - steps_.data()));
     body_ += "\"/>\n";
     run_.clear();
     spill();

@@ -72,6 +72,7 @@ private:
     std::string last_shape_;
     std::string last_id_;
     LineRun run_;
+    std::vector<char> steps_;  // a run's steps as text, its storage kept
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;
 };
