@@ -3,6 +3,8 @@
 #include "morvo_net_run.h"
 #include "print_fixture.h"
 
+#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -53,6 +55,27 @@ TEST_F(Printing, MorvoNetPrintTellsWhyNothingWasPrinted)
                                       "running or cannot be reached"))
         << absent.err.toStdString();
     EXPECT_TRUE(captured().isEmpty());
+}
+
+// The printing library is loaded only to print: where it cannot be, the
+// figure is not printed, and the message says which library failed.
+TEST_F(Printing, MorvoNetPrintTellsWhenThePrintingLibraryCannotBeLoaded)
+{
+    QFile broken(scratch.filePath("libcups.so.2"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+    const ToolRun absent = morvo_net({"--print", "--line", "30/20"}, {"env", "LD_LIBRARY_PATH=" + scratch.path()});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_TRUE(absent.err.startsWith("morvo-net: The page was not printed: the printing library (libcups.so.2) "
+                                      "cannot be loaded: "))
+        << absent.err.toStdString();
+    EXPECT_TRUE(captured().isEmpty());
+
+    // Everything that does not print is made without it.
+    const ToolRun picture = morvo_net({"--line", "30/20", "-o", scratch.filePath("figure.pdf")},
+                                      {"env", "LD_LIBRARY_PATH=" + scratch.path()});
+    EXPECT_EQ(picture.status, 0) << picture.err.toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cups_service.h"
 
+#include "cups_library.h"
 #include "runtime_error.h"
 
 #include <cups/cups.h>
@@ -34,9 +35,9 @@ struct Destination {
     ~Destination()
     {
         if (info != nullptr)
-            cupsFreeDestInfo(info);
+            library().cupsFreeDestInfo(info);
         if (dest != nullptr)
-            cupsFreeDests(1, dest);
+            library().cupsFreeDests(1, dest);
     }
 };
 
@@ -55,8 +56,8 @@ bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST
 std::string last_reason()
 {
     // A spool with no room left answers that the request is too large.
-    const std::string text = cupsLastErrorString();
-    if (cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY || text.find("Too Large") != std::string::npos
+    const std::string text = library().cupsLastErrorString();
+    if (library().cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY || text.find("Too Large") != std::string::npos
         || text.find("No space left") != std::string::npos)
         return "the printing service has no space left to keep the page";
     return text;
@@ -66,21 +67,21 @@ std::string last_reason()
 class Connection {
 public:
     Connection()
-        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr))
+        : http_(library().httpConnect2(library().cupsServer(), library().ippPort(), nullptr, AF_UNSPEC, library().cupsEncryption(), 1, 30000, nullptr))
     {
         if (http_ == nullptr)
             not_printed(service_unreachable);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() { httpClose(http_); }
+    ~Connection() { library().httpClose(http_); }
 
     http_t* get() const { return http_; }
 
     // A scheduler that went away mid-answer is not a printer's fault.
     void throw_if_lost() const
     {
-        if (httpError(http_) != 0)
+        if (library().httpError(http_) != 0)
             not_printed(service_lost);
     }
 
@@ -90,15 +91,15 @@ private:
 
 std::string text_of(ipp_t* response, const char* attribute)
 {
-    ipp_attribute_t* found = ippFindAttribute(response, attribute, IPP_TAG_ZERO);
-    const char* text = found != nullptr ? ippGetString(found, 0, nullptr) : nullptr;
+    ipp_attribute_t* found = library().ippFindAttribute(response, attribute, IPP_TAG_ZERO);
+    const char* text = found != nullptr ? library().ippGetString(found, 0, nullptr) : nullptr;
     return text != nullptr ? text : "";
 }
 
 int enum_of(ipp_t* response, const char* attribute, int otherwise)
 {
-    ipp_attribute_t* found = ippFindAttribute(response, attribute, IPP_TAG_ENUM);
-    return found != nullptr ? ippGetInteger(found, 0) : otherwise;
+    ipp_attribute_t* found = library().ippFindAttribute(response, attribute, IPP_TAG_ENUM);
+    return found != nullptr ? library().ippGetInteger(found, 0) : otherwise;
 }
 
 // How a printer that says so prefers to turn landscape pages.
@@ -128,7 +129,7 @@ std::optional<Turn> driver_turn(http_t* http, const char* queue)
         return std::nullopt;
     const std::string resource = std::string("/printers/") + queue + ".ppd";
     std::optional<Turn> turn;
-    if (cupsGetFd(http, resource.c_str(), fileno(ppd)) == HTTP_STATUS_OK) {
+    if (library().cupsGetFd(http, resource.c_str(), fileno(ppd)) == HTTP_STATUS_OK) {
         std::rewind(ppd);
         char line[512];
         while (std::fgets(line, sizeof line, ppd) != nullptr) {
@@ -149,16 +150,16 @@ PrinterFacts facts_of(http_t* http, const std::string& printer_uri)
     if (printer_uri.empty())
         return facts;
     static const char* const wanted[] = {"media-default", "landscape-orientation-requested-preferred"};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-    ipp_t* response = cupsDoRequest(http, request, "/");
+    ipp_t* request = library().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+    library().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* response = library().cupsDoRequest(http, request, "/");
     if (response == nullptr)
         return facts;
     facts.media_default = text_of(response, "media-default");
     if (const std::optional<Turn> preferred = preferred_turn(response))
         facts.turn = *preferred;
-    ippDelete(response);
+    library().ippDelete(response);
     return facts;
 }
 
@@ -166,34 +167,34 @@ PrinterFacts facts_of(http_t* http, const std::string& printer_uri)
 // how it turns landscape pages: the scheduler does not pass that on.
 std::optional<Turn> everywhere_printer_turn(const Destination& d)
 {
-    const char* model = cupsGetOption("printer-make-and-model", d.dest->num_options, d.dest->options);
-    const char* device = cupsGetOption("device-uri", d.dest->num_options, d.dest->options);
+    const char* model = library().cupsGetOption("printer-make-and-model", d.dest->num_options, d.dest->options);
+    const char* device = library().cupsGetOption("device-uri", d.dest->num_options, d.dest->options);
     if (model == nullptr || device == nullptr || std::string_view(model).find("IPP Everywhere") == std::string_view::npos)
         return std::nullopt;
     char scheme[32], userpass[256], host[256], resource[1024];
     int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, device, scheme, sizeof scheme, userpass, sizeof userpass, host,
+    if (library().httpSeparateURI(HTTP_URI_CODING_ALL, device, scheme, sizeof scheme, userpass, sizeof userpass, host,
                         sizeof host, &port, resource, sizeof resource)
         < HTTP_URI_STATUS_OK)
         return std::nullopt;
     const std::string_view kind = scheme;
     if (kind != "ipp" && kind != "ipps")
         return std::nullopt;
-    http_t* http = httpConnect2(host, port, nullptr, AF_UNSPEC,
+    http_t* http = library().httpConnect2(host, port, nullptr, AF_UNSPEC,
                                 kind == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
     if (http == nullptr)
         return std::nullopt;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, device);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+    ipp_t* request = library().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, device);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "landscape-orientation-requested-preferred");
-    ipp_t* response = cupsDoRequest(http, request, resource);
+    ipp_t* response = library().cupsDoRequest(http, request, resource);
     std::optional<Turn> turn;
     if (response != nullptr) {
         turn = preferred_turn(response);
-        ippDelete(response);
+        library().ippDelete(response);
     }
-    httpClose(http);
+    library().httpClose(http);
     return turn;
 }
 
@@ -213,11 +214,11 @@ std::optional<cups_size_t> known_paper(const std::string& name)
 {
     if (name.empty())
         return std::nullopt;
-    pwg_media_t* media = pwgMediaForPWG(name.c_str());
+    pwg_media_t* media = library().pwgMediaForPWG(name.c_str());
     if (media == nullptr)
-        media = pwgMediaForLegacy(name.c_str());
+        media = library().pwgMediaForLegacy(name.c_str());
     if (media == nullptr)
-        media = pwgMediaForPPD(name.c_str());
+        media = library().pwgMediaForPPD(name.c_str());
     return size_of(media);
 }
 
@@ -253,7 +254,7 @@ std::optional<cups_size_t> system_paper()
     if (const struct paper* paper = table_read ? paperinfo(name.c_str()) : nullptr) {
         // libpaper measures in points; CUPS in hundredths of a millimetre.
         const auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
-        return size_of(pwgMediaForSize(hundredths(paperpswidth(paper)), hundredths(paperpsheight(paper))));
+        return size_of(library().pwgMediaForSize(hundredths(paperpswidth(paper)), hundredths(paperpsheight(paper))));
     }
     return known_paper(name);
 }
@@ -270,14 +271,14 @@ std::optional<cups_size_t> paper_for(http_t* http, const Destination& d, const P
 {
     std::string saved;
     for (const char* option : {"media", "PageSize"})
-        if (const char* value = cupsGetOption(option, d.dest->num_options, d.dest->options); value != nullptr) {
+        if (const char* value = library().cupsGetOption(option, d.dest->num_options, d.dest->options); value != nullptr) {
             saved = value;
             break;
         }
     std::string driver_default;
     if (d.info != nullptr)
-        if (ipp_attribute_t* found = cupsFindDestDefault(http, d.dest, d.info, CUPS_MEDIA))
-            if (const char* value = ippGetString(found, 0, nullptr))
+        if (ipp_attribute_t* found = library().cupsFindDestDefault(http, d.dest, d.info, CUPS_MEDIA))
+            if (const char* value = library().ippGetString(found, 0, nullptr))
                 driver_default = value;
 
     for (const std::string& name : {saved, driver_default}) {
@@ -288,7 +289,7 @@ std::optional<cups_size_t> paper_for(http_t* http, const Destination& d, const P
         // margins, asked for by the paper's PWG name.
         cups_size_t size{};
         if (d.info != nullptr
-            && cupsGetDestMediaByName(http, d.dest, d.info, known->media, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            && library().cupsGetDestMediaByName(http, d.dest, d.info, known->media, CUPS_MEDIA_FLAGS_DEFAULT, &size))
             return size;
         return known;
     }
@@ -310,19 +311,19 @@ struct JobStatus {
 
 std::optional<JobStatus> status_of(http_t* http, const std::string& printer_uri, int job_id)
 {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* job = cupsDoRequest(http, request, "/");
+    ipp_t* request = library().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+    library().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, library().cupsUser());
+    ipp_t* job = library().cupsDoRequest(http, request, "/");
     if (job == nullptr)
         return std::nullopt;
     JobStatus status;
     // The scheduler answers for a job it no longer knows (one it forgot
     // as it ended, when it keeps no history) or will not speak of: asking
     // again would only get the same answer.
-    if (const ipp_status_t answer = ippGetStatusCode(job); answer >= IPP_STATUS_ERROR_BAD_REQUEST) {
-        ippDelete(job);
+    if (const ipp_status_t answer = library().ippGetStatusCode(job); answer >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        library().ippDelete(job);
         if (answer >= IPP_STATUS_ERROR_INTERNAL)
             return std::nullopt;
         status.known = false;
@@ -330,17 +331,17 @@ std::optional<JobStatus> status_of(http_t* http, const std::string& printer_uri,
     }
     status.job = static_cast<ipp_jstate_t>(enum_of(job, "job-state", IPP_JSTATE_PENDING));
     status.message = text_of(job, "job-printer-state-message");
-    ippDelete(job);
+    library().ippDelete(job);
 
-    request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
-    ipp_t* printer = cupsDoRequest(http, request, "/");
+    request = library().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    library().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+    ipp_t* printer = library().cupsDoRequest(http, request, "/");
     if (printer != nullptr) {
         status.printer = static_cast<ipp_pstate_t>(enum_of(printer, "printer-state", IPP_PSTATE_IDLE));
         const std::string printer_message = text_of(printer, "printer-state-message");
         if (status.message.empty() || status.printer == IPP_PSTATE_STOPPED)
             status.message = printer_message.empty() ? status.message : printer_message;
-        ippDelete(printer);
+        library().ippDelete(printer);
     }
     return status;
 }
@@ -374,18 +375,18 @@ FoundPrinter find_default_printer()
 {
     const Connection http;
     auto destination = std::make_shared<Destination>();
-    destination->dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
+    destination->dest = library().cupsGetNamedDest(http.get(), nullptr, nullptr);
     if (destination->dest == nullptr) {
         http.throw_if_lost();
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = library().cupsLastError();
         if (!failed(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
             throw RuntimeError(messages::no_default_printer);
         not_printed(last_reason());
     }
     Destination& d = *destination;
-    if (const char* uri = cupsGetOption("printer-uri-supported", d.dest->num_options, d.dest->options))
+    if (const char* uri = library().cupsGetOption("printer-uri-supported", d.dest->num_options, d.dest->options))
         d.printer_uri = uri;
-    d.info = cupsCopyDestInfo(http.get(), d.dest);
+    d.info = library().cupsCopyDestInfo(http.get(), d.dest);
     PrinterFacts facts = facts_of(http.get(), d.printer_uri);
     if (const std::optional<Turn> declared = driver_turn(http.get(), d.dest->name))
         facts.turn = *declared;
@@ -414,17 +415,17 @@ JobEnd submit(const Destination& d, const std::string& title, const QByteArray& 
     // or the system saved for it, which the page was laid out on; else the
     // printer's own default, which it was laid out on too.
     int job_id = 0;
-    if (failed(cupsCreateDestJob(http, d.dest, d.info, &job_id, name, d.dest->num_options, d.dest->options))) {
+    if (failed(library().cupsCreateDestJob(http, d.dest, d.info, &job_id, name, d.dest->num_options, d.dest->options))) {
         connection.throw_if_lost();
         not_printed(last_reason());
     }
     const bool sent =
-        cupsStartDestDocument(http, d.dest, d.info, job_id, name, CUPS_FORMAT_PDF, 0, nullptr, 1)
+        library().cupsStartDestDocument(http, d.dest, d.info, job_id, name, CUPS_FORMAT_PDF, 0, nullptr, 1)
             == HTTP_STATUS_CONTINUE
-        && cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) == HTTP_STATUS_CONTINUE;
-    if (!sent || failed(cupsFinishDestDocument(http, d.dest, d.info))) {
-        const std::string reason = httpError(http) != 0 ? service_lost : last_reason();
-        cupsCancelDestJob(http, d.dest, job_id);
+        && library().cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) == HTTP_STATUS_CONTINUE;
+    if (!sent || failed(library().cupsFinishDestDocument(http, d.dest, d.info))) {
+        const std::string reason = library().httpError(http) != 0 ? service_lost : last_reason();
+        library().cupsCancelDestJob(http, d.dest, job_id);
         not_printed(reason);
     }
     if (submitted)
@@ -457,11 +458,11 @@ std::string watch_to_the_end(const Destination& d, int job_id, const std::functi
         return {};
     constexpr auto pause = std::chrono::milliseconds(250);
     while (keep_going()) {
-        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+        http_t* http = library().httpConnect2(library().cupsServer(), library().ippPort(), nullptr, AF_UNSPEC, library().cupsEncryption(), 1, 5000, nullptr);
         std::optional<JobStatus> status;
         if (http != nullptr) {
             status = status_of(http, d.printer_uri, job_id);
-            httpClose(http);
+            library().httpClose(http);
         }
         // A job the scheduler no longer tells of may have been printed or
         // not: nothing is said of it.
