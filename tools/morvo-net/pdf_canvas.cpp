@@ -414,55 +414,52 @@ void PdfCanvas::place_shape(int x, int y)
     spill();
 }
 
-void PdfCanvas::rectangle(int x1, int y1, int x2, int y2)
+void PdfCanvas::boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2,
+                            void (*outline)(std::string& out, double width, double height))
 {
     flush();
+    // The outline lies inside the box, whose right and bottom edges are
+    // exclusive.
     const std::int64_t width = std::max<std::int64_t>(std::abs(std::int64_t{x2} - x1) - 1, 0);
     const std::int64_t height = std::max<std::int64_t>(std::abs(std::int64_t{y2} - y1) - 1, 0);
-    if (repeats_last(ShapeKind::rectangle, width, height)) {
-        place_shape(std::min(x1, x2), std::min(y1, y2));
-        return;
+    if (!repeats_last(kind, width, height)) {
+        begin_shape(pen, width, height);
+        outline(shape_, static_cast<double>(width), static_cast<double>(height));
+        shape_ += paint_operator(pen, brush);
+        define_shape();
     }
-    begin_shape(pen, width, height);
-    shape_ += "0 0 ";
-    put_int(shape_, width);
-    shape_ += ' ';
-    put_int(shape_, height);
-    shape_ += " re ";
-    shape_ += paint_operator(pen, brush);
-    define_shape();
     place_shape(std::min(x1, x2), std::min(y1, y2));
+}
+
+void PdfCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    boxed_shape(ShapeKind::rectangle, x1, y1, x2, y2, [](std::string& out, double width, double height) {
+        put_point(out, 0, 0);
+        put_point(out, width, height);
+        out += "re ";
+    });
 }
 
 void PdfCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    flush();
-    const std::int64_t width = std::max<std::int64_t>(std::abs(std::int64_t{x2} - x1) - 1, 0);
-    const std::int64_t height = std::max<std::int64_t>(std::abs(std::int64_t{y2} - y1) - 1, 0);
-    if (repeats_last(ShapeKind::ellipse, width, height)) {
-        place_shape(std::min(x1, x2), std::min(y1, y2));
-        return;
-    }
-    begin_shape(pen, width, height);
-    const double rx = width / 2.0, ry = height / 2.0;
-    const double hx = rx * quarter_handle, hy = ry * quarter_handle;
-    const double cx = rx, cy = ry;
-    put_point(shape_, cx + rx, cy);
-    shape_ += "m ";
-    const double quarters[4][6] = {{cx + rx, cy + hy, cx + hx, cy + ry, cx, cy + ry},
-                                   {cx - hx, cy + ry, cx - rx, cy + hy, cx - rx, cy},
-                                   {cx - rx, cy - hy, cx - hx, cy - ry, cx, cy - ry},
-                                   {cx + hx, cy - ry, cx + rx, cy - hy, cx + rx, cy}};
-    for (const auto& q : quarters) {
-        put_point(shape_, q[0], q[1]);
-        put_point(shape_, q[2], q[3]);
-        put_point(shape_, q[4], q[5]);
-        shape_ += "c ";
-    }
-    shape_ += "h ";
-    shape_ += paint_operator(pen, brush);
-    define_shape();
-    place_shape(std::min(x1, x2), std::min(y1, y2));
+    boxed_shape(ShapeKind::ellipse, x1, y1, x2, y2, [](std::string& out, double width, double height) {
+        const double rx = width / 2, ry = height / 2;
+        const double hx = rx * quarter_handle, hy = ry * quarter_handle;
+        const double cx = rx, cy = ry;
+        put_point(out, cx + rx, cy);
+        out += "m ";
+        const double quarters[4][6] = {{cx + rx, cy + hy, cx + hx, cy + ry, cx, cy + ry},
+                                       {cx - hx, cy + ry, cx - rx, cy + hy, cx - rx, cy},
+                                       {cx - rx, cy - hy, cx - hx, cy - ry, cx, cy - ry},
+                                       {cx + hx, cy - ry, cx + rx, cy - hy, cx + rx, cy}};
+        for (const auto& q : quarters) {
+            put_point(out, q[0], q[1]);
+            put_point(out, q[2], q[3]);
+            put_point(out, q[4], q[5]);
+            out += "c ";
+        }
+        out += "h ";
+    });
 }
 
 void PdfCanvas::polygon(const std::vector<Point>& points)

@@ -84,6 +84,10 @@ private:
     // is then placed again as it is.
     bool repeats_last(ShapeKind kind, std::int64_t width, std::int64_t height,
                       const std::vector<Point>& corners = {}, Point origin = {});
+    // A rectangle or an ellipse in its box, its form's path written by
+    // `outline` in the box of the given size at the origin.
+    void boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2,
+                     void (*outline)(std::string& out, double width, double height));
     // Starts the content of a form in `shape_`: its corner at the origin.
     void begin_shape(const Pen& stroking, std::int64_t width, std::int64_t height);
     // Makes the form of the content `shape_` and the box `box_` the one to
