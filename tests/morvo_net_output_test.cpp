@@ -250,6 +250,53 @@ TEST_F(Output, AFullDiskIsReportedAndTheOldFileKept)
     EXPECT_EQ(left, QStringList{"net.png"});
 }
 
+// Planes enough for an SVG of several megabytes, which is written to a file
+// as it is made.
+QString many_planes(const QTemporaryDir& dir)
+{
+    QByteArray csv = "dip_direction,dip\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += QByteArray::number(i * 7 % 360) + "," + QByteArray::number(1 + i * 13 % 89) + "\n";
+    const QString name = dir.filePath("planes.csv");
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(csv);
+    return name;
+}
+
+TEST_F(Output, ALargeSvgWrittenAsItIsMadeIsTheDocumentAPipeGets)
+{
+    const QStringList figure{"--planes", many_planes(dir), "--format", "svg"};
+    const ToolRun piped = morvo_net(figure + QStringList{"-o", "-"});
+    ASSERT_EQ(piped.status, 0) << piped.err.toStdString();
+    ASSERT_GT(piped.out.size(), 2 << 20);
+    const ToolRun filed = morvo_net(figure + QStringList{"-o", path("net.svg")});
+    EXPECT_EQ(filed.status, 0) << filed.err.toStdString();
+    EXPECT_TRUE(contents_of(path("net.svg")) == piped.out);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"net.svg", "planes.csv"}));
+}
+
+TEST_F(Output, ADiskThatFillsWhileTheSvgIsMadeLeavesTheOldFile)
+{
+    if (!is_root())
+        GTEST_SKIP() << "mounting a small tmpfs needs the superuser";
+    const QString planes = many_planes(dir);
+    QDir(dir.path()).mkdir("small");
+    const QByteArray small = QFile::encodeName(path("small"));
+    if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    write_file(path("small/net.svg"), "good");
+    const ToolRun run = morvo_net({"--planes", planes, "-o", path("small/net.svg")});
+    const QStringList left = entries(path("small"));
+    const QByteArray kept = contents_of(path("small/net.svg"));
+    ::umount(small.constData());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "morvo-net: cannot write " + path("small/net.svg") + ": No space left on device\n");
+    EXPECT_EQ(kept, "good");
+    EXPECT_EQ(left, QStringList{"net.svg"});
+}
+
 TEST_F(Output, APictureTooLargeToMakeIsReportedAndTheOldFileKept)
 {
     write_file(path("net.png"), "good");

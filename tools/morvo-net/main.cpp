@@ -6,6 +6,7 @@
 #include "options.h"
 #include "output_file.h"
 #include "page_fit.h"
+#include "part_sink.h"
 #include "qt_fonts.h"
 #include "render_error.h"
 #include "sheets.h"
@@ -79,12 +80,18 @@ int run(const Options& options, StatisticsOutput* stats)
                 return drawing_error;
             }
         }
-        out = render(options, *sheet);
+        // Into a regular file, a large document is written as it is made:
+        // the file is only put in place once it is whole.
+        PartSink ahead;
+        if (output->replaced_whole())
+            ahead = [&](std::string_view part) { output->write_part(part); };
+        out = render(options, *sheet, ahead);
     } catch (const RenderError& e) {
         std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output->name().c_str(), e.what());
         return drawing_error;
     } catch (const std::exception& e) {
-        // The printer target without a printer, or a page that cannot be made.
+        // The printer target without a printer, a page that cannot be made,
+        // or a file that cannot be written as it is made.
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
     }

@@ -209,26 +209,37 @@ void OutputFile::write_all(const char* data, std::size_t size) { write_all({std:
 
 void OutputFile::write_all(const std::vector<std::string_view>& parts)
 {
+    for (const std::string_view part : parts)
+        write_part(part);
+    finish();
+}
+
+void OutputFile::write_part(std::string_view part)
+{
     // A file written in place keeps what it held until there is something
     // to replace it with.
-    if (truncate_before_writing_ && ::ftruncate(fd_, 0) != 0)
+    if (!written_ && truncate_before_writing_ && ::ftruncate(fd_, 0) != 0)
         fail("cannot write", errno);
-    for (const std::string_view part : parts) {
-        const char* data = part.data();
-        std::size_t size = part.size();
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail("cannot write", errno);
-            }
-            if (written == 0)
-                fail("cannot write", EIO);
-            data += written;
-            size -= static_cast<std::size_t>(written);
+    written_ = true;
+    const char* data = part.data();
+    std::size_t size = part.size();
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("cannot write", errno);
         }
+        if (written == 0)
+            fail("cannot write", EIO);
+        data += written;
+        size -= static_cast<std::size_t>(written);
     }
+}
+
+void OutputFile::finish()
+{
+    write_part({});
     if (temporary_) {
         if (::fsync(fd_) != 0)
             fail("cannot write", errno);

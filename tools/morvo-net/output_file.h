@@ -34,6 +34,15 @@ public:
     // The same for bytes in parts, written one after another.
     void write_all(const std::vector<std::string_view>& parts);
 
+    // Writes bytes ahead of the rest; finish() ends the output, and a
+    // regular file is only replaced then. Throws OutputError on failure.
+    void write_part(std::string_view part);
+    void finish();
+
+    // Whether the output is a regular file replaced whole, so that what is
+    // written ahead is thrown away when the output is never finished.
+    bool replaced_whole() const { return temporary_.has_value(); }
+
     const std::string& name() const { return name_; }
 
 private:
@@ -45,6 +54,7 @@ private:
     int fd_ = -1;
     bool owns_fd_ = false;
     bool truncate_before_writing_ = false;
+    bool written_ = false;
     // For a regular file replaced whole: the temporary file beside it and
     // the file it is renamed over.
     std::optional<std::string> temporary_;

@@ -143,7 +143,7 @@ Output render_png(const Options& options, const Sheet& sheet)
     return out;
 }
 
-Output render_svg(const Options& options, const Sheet& sheet)
+Output render_svg(const Options& options, const Sheet& sheet, const PartSink& ahead)
 {
     const double units_per_mm = sheet.rendering.units_per_inch / mm_per_inch;
     const auto physical = [&](double mm) {
@@ -153,7 +153,7 @@ Output render_svg(const Options& options, const Sheet& sheet)
     const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
     SvgCanvas canvas(sheet.rendering.units_per_inch,
                      {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
-                     physical(sheet.page.width), physical(sheet.page.height), title_for(options));
+                     physical(sheet.page.width), physical(sheet.page.height), title_for(options), ahead);
     Output out;
     out.error = draw(canvas, options, sheet, sheet.rendering);
     out.parts = canvas.finish();
@@ -334,11 +334,11 @@ std::string option_that_stopped(const Options& options, const Sheet& sheet)
     return "--step " + quoted_argument(options.step);
 }
 
-Output render(const Options& options, Sheet& sheet)
+Output render(const Options& options, Sheet& sheet, const PartSink& ahead)
 {
     switch (options.format) {
     case Format::png: return render_png(options, sheet);
-    case Format::svg: return render_svg(options, sheet);
+    case Format::svg: return render_svg(options, sheet, ahead);
     case Format::pdf: return render_pdf(options, sheet);
     case Format::density: return render_density(options, sheet);
     case Format::trace: break;

@@ -6,6 +6,7 @@
 #include "measurement_drawing.h"
 #include "options.h"
 #include "page_layout.h"
+#include "part_sink.h"
 #include "printing.h"
 #include "renderings.h"
 
@@ -66,7 +67,10 @@ struct Output {
     std::string error;  // the runtime's message when the drawing stopped on it
 };
 
-Output render(const Options& options, Sheet& sheet);
+// The file of the sheet in the options' format. A format that can hands its
+// leading parts to `ahead` as they are made, when there is one, and keeps
+// only the rest in the output.
+Output render(const Options& options, Sheet& sheet, const PartSink& ahead = {});
 
 // The option whose text stopped the drawing on an error, as given: the
 // radius when the net of the default step stops on it too, else the step

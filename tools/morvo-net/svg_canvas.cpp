@@ -107,8 +107,8 @@ const char* generic_family(const std::string& name)
 }  // namespace
 
 SvgCanvas::SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string& physical_width,
-                     const std::string& physical_height, const std::string& title)
-    : dots_per_inch_(dots_per_inch), shifted_(sheet.origin_x != 0 || sheet.origin_y != 0)
+                     const std::string& physical_height, const std::string& title, PartSink sink)
+    : dots_per_inch_(dots_per_inch), shifted_(sheet.origin_x != 0 || sheet.origin_y != 0), sink_(std::move(sink))
 {
     body_.reserve(spill_at + spill_at / 8);
     body_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -124,6 +124,11 @@ void SvgCanvas::spill()
 {
     if (body_.size() < spill_at)
         return;
+    if (sink_) {
+        sink_(body_);
+        body_.clear();
+        return;
+    }
     parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
     body_.clear();
 }
@@ -154,7 +159,9 @@ void SvgCanvas::put_fill(std::string& out) const
 void SvgCanvas::place_shape(int x, int y)
 {
     if (shape_ != last_shape_) {
-        const auto [at, added] = shape_ids_.try_emplace(shape_, "s" + std::to_string(shape_ids_.size() + 1));
+        std::string id = "s";
+        id += std::to_string(shape_ids_.size() + 1);
+        const auto [at, added] = shape_ids_.try_emplace(shape_, std::move(id));
         if (added) {
             const std::size_t tag_end = shape_.find(' ');
             body_ += "<defs><";

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "line_run.h"
+#include "part_sink.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -32,9 +33,10 @@ public:
     };
 
     // A document of the sheet, shown as physical_width x physical_height
-    // (with units, such as "297mm"), with its title.
+    // (with units, such as "297mm"), with its title. With a sink, the
+    // document's parts go there as they are made, all but the last.
     SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string& physical_width,
-              const std::string& physical_height, const std::string& title);
+              const std::string& physical_height, const std::string& title, PartSink sink = {});
 
     void move_to(int x, int y) override;
     void line_to(int x, int y) override;
@@ -47,13 +49,14 @@ public:
     void fill_path(const std::vector<std::vector<Point>>& rings) override;
 
     // The whole document in parts, one after another, once everything is
-    // drawn; the canvas is spent.
+    // drawn (what the sink has not taken); the canvas is spent.
     std::vector<QByteArray> finish();
 
 private:
     void flush();
-    // Moves what is written so far into a part of the document of its own
-    // once it is large: the document is never copied whole as it grows.
+    // Hands what is written so far to the sink, or moves it into a part of
+    // the document of its own, once it is large: the document is never
+    // copied whole as it grows.
     void spill();
     static constexpr std::size_t spill_at = 1 << 20;
     // The stroke and fill attributes of the pen (as `stroking`) and brush.
@@ -65,6 +68,7 @@ private:
 
     double dots_per_inch_;
     bool shifted_;
+    PartSink sink_;
     std::vector<QByteArray> parts_;
     std::string body_;
     std::string shape_;
