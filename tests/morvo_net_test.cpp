@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,38 @@ TEST(MorvoNet, APictureWithoutColourIsAGreyPng)
     EXPECT_EQ(run.out.mid(12, 4), "IHDR");
     EXPECT_EQ(run.out.at(24), 8);
     EXPECT_EQ(run.out.at(25), 0);
+}
+
+TEST(MorvoNet, AColouredPictureIsAnRgbPngOfItsColours)
+{
+    // The same symbols in red and in black, away from the circle, the
+    // centre mark and the "N": where the black ones leave grey g, the red
+    // ones must leave (255, g, g), and every other pixel is the same.
+    const QStringList figure{"--net", "none", "--line", "45/60", "--line", "200/30", "--line", "300/45",
+                             "--symbol", "circle", "--symbol-size", "12", "--format", "png"};
+    const ToolRun red = morvo_net(figure + QStringList{"--colour", "red"});
+    const ToolRun black = morvo_net(figure + QStringList{"--colour", "black"});
+    ASSERT_EQ(red.status, 0) << red.err.toStdString();
+    ASSERT_EQ(black.status, 0) << black.err.toStdString();
+    ASSERT_GT(red.out.size(), 26);
+    EXPECT_EQ(red.out.at(25), 2);  // colour type 2: red, green and blue
+    const QImage in_red = QImage::fromData(red.out, "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage in_black = QImage::fromData(black.out, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(in_red.size(), QSize(680, 680));
+    ASSERT_EQ(in_black.size(), in_red.size());
+    int symbol_pixels = 0, wrong = 0;
+    for (int y = 0; y < in_red.height(); ++y) {
+        for (int x = 0; x < in_red.width(); ++x) {
+            const QRgb r = in_red.pixel(x, y), b = in_black.pixel(x, y);
+            if (r == b)
+                continue;
+            ++symbol_pixels;
+            if (qRed(r) != 255 || qGreen(r) != qGray(b) || qBlue(r) != qGray(b))
+                ++wrong;
+        }
+    }
+    EXPECT_GT(symbol_pixels, 100);
+    EXPECT_EQ(wrong, 0);
 }
 
 // A step or radius is one number, with nothing after it, or it is refused

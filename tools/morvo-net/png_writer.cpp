@@ -1,20 +1,35 @@
 #include "png_writer.h"
 
+#include "page_memory.h"
 #include "render_error.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-#include <QString>
+#include <QColor>
+#include <QtGlobal>
 
-#include <string>
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
 
-// Qt's PNG quality picks zlib's level; at 50 a step-1 picture deflates in
-// 8 ms to 66 KB, against 21 ms and 61 KB at the default (measured on the
-// 680 x 680 grey picture).
-constexpr int png_quality = 50;
+// libdeflate's level 4 deflates a step-1 screen picture to 62 KB in 8 ms
+// with its filtering, where Qt's writer took 8 ms for 66 KB at its quality
+// 50 and 21 ms for 61 KB at its default.
+constexpr int deflate_level = 4;
+
+constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
+constexpr double inches_per_metre = 1000 / 25.4;
+
+enum Filter : std::uint8_t { none = 0, sub = 1, up = 2 };
 
 bool has_colour(const QImage& image)
 {
@@ -27,6 +42,99 @@ bool has_colour(const QImage& image)
     return false;
 }
 
+void put_u32(QByteArray& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((value >> shift) & 0xff));
+}
+
+void put_chunk(QByteArray& out, std::string_view type, const std::uint8_t* data, std::size_t size)
+{
+    put_u32(out, static_cast<std::uint32_t>(size));
+    const qsizetype start = out.size();
+    out.append(type.data(), static_cast<qsizetype>(type.size()));
+    out.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const auto crc = libdeflate_crc32(0, out.constData() + start, static_cast<std::size_t>(out.size() - start));
+    put_u32(out, crc);
+}
+
+void put_chunk(QByteArray& out, std::string_view type, const std::vector<std::uint8_t>& data)
+{
+    put_chunk(out, type, data.data(), data.size());
+}
+
+void push_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xff));
+}
+
+// How far a filtered row is from all zeros, as PNG's own heuristic weighs
+// it: the bytes read as signed, summed by size.
+unsigned long weight(const std::uint8_t* row, std::size_t size)
+{
+    unsigned long sum = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        sum += static_cast<unsigned long>(std::abs(static_cast<int>(static_cast<std::int8_t>(row[i]))));
+    return sum;
+}
+
+struct FilteredRows {
+    PageMemory bytes;
+    std::size_t size;
+};
+
+// The picture's rows as PNG's filtered scanlines: each the filter, of none,
+// sub and up, that leaves it nearest to all zeros.
+FilteredRows filtered_rows(const QImage& image, int channels)
+{
+    const auto width = static_cast<std::size_t>(image.width());
+    const std::size_t stride = width * static_cast<std::size_t>(channels);
+    FilteredRows out{page_memory((stride + 1) * static_cast<std::size_t>(image.height())),
+                     (stride + 1) * static_cast<std::size_t>(image.height())};
+    if (!out.bytes)
+        throw RenderError("not enough memory to encode PNG");
+    std::vector<std::uint8_t> previous(stride, 0), current(stride), by_sub(stride), by_up(stride);
+    std::uint8_t* at = out.bytes.get();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (channels == 1) {
+            for (std::size_t x = 0; x < width; ++x)
+                current[x] = static_cast<std::uint8_t>(qRed(pixels[x]));
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                current[3 * x] = static_cast<std::uint8_t>(qRed(pixels[x]));
+                current[3 * x + 1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
+                current[3 * x + 2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
+            }
+        }
+        const auto bpp = static_cast<std::size_t>(channels);
+        for (std::size_t i = 0; i < stride; ++i) {
+            by_sub[i] = static_cast<std::uint8_t>(current[i] - (i >= bpp ? current[i - bpp] : 0));
+            by_up[i] = static_cast<std::uint8_t>(current[i] - previous[i]);
+        }
+        Filter best = none;
+        const std::vector<std::uint8_t>* best_row = &current;
+        unsigned long best_weight = weight(current.data(), stride);
+        for (const auto& [filter, row] : {std::pair{sub, &by_sub}, std::pair{up, &by_up}}) {
+            const unsigned long w = weight(row->data(), stride);
+            if (w < best_weight) {
+                best_weight = w;
+                best = filter;
+                best_row = row;
+            }
+        }
+        *at++ = best;
+        at = std::copy(best_row->begin(), best_row->end(), at);
+        previous.swap(current);
+    }
+    return out;
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
 }  // namespace
 
 QByteArray png_bytes(const QImage& image)
@@ -34,18 +142,46 @@ QByteArray png_bytes(const QImage& image)
     if (image.isNull())
         throw RenderError("no picture to encode");
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QImage written = has_colour(rgb) ? rgb : rgb.convertToFormat(QImage::Format_Grayscale8);
-    if (rgb.isNull() || written.isNull())
+    if (rgb.isNull())
         throw RenderError("not enough memory to convert the picture for PNG");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        throw RenderError("cannot encode PNG: " + buffer.errorString().toStdString());
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(png_quality);
-    if (!writer.write(written))
-        throw RenderError("cannot encode PNG: " + writer.errorString().toStdString());
-    return bytes;
+    const int channels = has_colour(rgb) ? 3 : 1;
+    const FilteredRows rows = filtered_rows(rgb, channels);
+
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(deflate_level));
+    if (!compressor)
+        throw RenderError("not enough memory to encode PNG");
+    // Left unwritten until deflated into: only what the deflating fills is
+    // ever touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size);
+    const PageMemory deflated = page_memory(bound);
+    if (!deflated)
+        throw RenderError("not enough memory to encode PNG");
+    const std::size_t deflated_size =
+        libdeflate_zlib_compress(compressor.get(), rows.bytes.get(), rows.size, deflated.get(), bound);
+    if (deflated_size == 0)
+        throw RenderError("cannot encode PNG: the picture does not deflate");
+
+    std::vector<std::uint8_t> header;
+    push_u32(header, static_cast<std::uint32_t>(rgb.width()));
+    push_u32(header, static_cast<std::uint32_t>(rgb.height()));
+    header.push_back(8);                                   // bits a channel
+    header.push_back(channels == 1 ? 0 : 2);               // grey or RGB
+    header.insert(header.end(), {0, 0, 0});                // deflate, adaptive filters, no interlace
+    std::vector<std::uint8_t> resolution;
+    const auto per_metre = [](int dots) { return static_cast<std::uint32_t>(std::max(dots, 0)); };
+    push_u32(resolution, per_metre(rgb.dotsPerMeterX()));
+    push_u32(resolution, per_metre(rgb.dotsPerMeterY()));
+    resolution.push_back(1);  // dots a metre
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(deflated_size + 128));
+    out.append(png_signature.data(), static_cast<qsizetype>(png_signature.size()));
+    put_chunk(out, "IHDR", header);
+    put_chunk(out, "pHYs", resolution);
+    put_chunk(out, "IDAT", deflated.get(), deflated_size);
+    put_chunk(out, "IEND", nullptr, 0);
+    return out;
 }
 
 }  // namespace morvo

@@ -6,6 +6,7 @@
 #include "density_csv.h"
 #include "measurement_drawing.h"
 #include "net.h"
+#include "page_memory.h"
 #include "pdf_canvas.h"
 #include "png_writer.h"
 #include "qt_canvas.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,6 +41,23 @@ constexpr int png_page_dots_per_inch = 300;
 // What a PNG's picture may take in memory, 32 bits a pixel: a sheet of
 // 1.38 m square at 300 dots per inch.
 constexpr double largest_picture_bytes = 1 << 30;
+
+// A picture of the size, its pixels not yet set; null when there is not
+// enough memory.
+QImage blank_picture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const auto bytes_per_line = static_cast<std::size_t>(width) * 4;
+    PageMemory pixels = page_memory(bytes_per_line * static_cast<std::size_t>(height));
+    if (!pixels)
+        return {};
+    QImage image(pixels.get(), width, height, static_cast<qsizetype>(bytes_per_line), QImage::Format_RGB32,
+                 [](void* memory) { std::free(memory); }, pixels.get());
+    if (!image.isNull())
+        pixels.release();
+    return image;
+}
 
 // Draws the chosen net on the canvas; returns the runtime's message when
 // the drawing stops on an error, with what was drawn kept.
@@ -122,7 +142,7 @@ Output render_png(const Options& options, const Sheet& sheet)
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (static_cast<double>(width) * height * 4 > largest_picture_bytes)
         throw RenderError("a PNG of " + size + " is larger than the 1 GiB picture morvo-net makes");
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = blank_picture(width, height);
     if (image.isNull())
         throw RenderError("not enough memory for a picture of " + size);
     image.fill(Qt::white);
