@@ -137,6 +137,27 @@ TEST(RowReading, LongLinesAcrossTheReadBuffer)
     const std::string note(100000, 'x');
     EXPECT_EQ(planes_of("dd,note,dip\n120," + note + ",45\n300,\"" + note + "\",10\n"),
               (std::vector<Plane>{{120, 45}, {300, 10}}));
+
+    // Short CRLF rows whose breaks fall on every side of the chunks' ends,
+    // the last one without a break, and a refusal past the first chunk
+    // naming its own line.
+    std::string rows;
+    std::vector<Line> expected;
+    for (int i = 0; i < 20000; ++i) {
+        rows += std::to_string(i % 360) + ",45.5\r\n";
+        expected.push_back({static_cast<double>(i % 360), 45.5});
+    }
+    EXPECT_EQ(lines_of(rows + "10,20"), [&] {
+        auto all = expected;
+        all.push_back({10, 20});
+        return all;
+    }());
+    try {
+        lines_of(rows + "10,95\r\n");
+        ADD_FAILURE() << "a plunge of 95 was read";
+    } catch (const ReadingError& e) {
+        EXPECT_STREQ(e.what(), "lineations.csv:20001:2: plunge '95' is not between -90 and 90");
+    }
 }
 
 struct Refusal {

@@ -3,6 +3,8 @@
 #include "reading_error.h"
 
 #include <algorithm>
+#include <cstring>
+#include <ios>
 
 namespace morvo {
 namespace {
@@ -39,36 +41,46 @@ bool RowReader::next()
     }
 }
 
+// Reads the next block of the text into the chunk; false at its end.
+bool RowReader::fill_chunk()
+{
+    if (text_ended_)
+        return false;
+    in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    if (in_.bad())
+        throw reading_error(source_, line_ + 1, 0, "cannot be read");
+    chunk_begin_ = 0;
+    chunk_end_ = static_cast<std::size_t>(in_.gcount());
+    text_ended_ = chunk_end_ < chunk_.size();
+    return chunk_end_ > 0;
+}
+
 // Appends the next line of the text to the row, without its line break and
 // without the carriage return of a CRLF; false at the end of the text.
 bool RowReader::read_line()
 {
-    const std::size_t chunk = chunk_.size();
     bool any = false;
     for (;;) {
-        in_.getline(chunk_.data(), static_cast<std::streamsize>(chunk));
-        const auto got = static_cast<std::size_t>(in_.gcount());
-        if (in_.bad())
-            throw reading_error(source_, line_ + 1, 0, "cannot be read");
-        if (in_.fail() && !in_.eof()) {
-            // A line longer than the chunk fills it and goes on.
-            if (got + 1 != chunk)
-                throw reading_error(source_, line_ + 1, 0, "cannot be read");
-            row_.append(chunk_.data(), got);
-            in_.clear();
+        if (chunk_begin_ == chunk_end_ && !fill_chunk()) {
+            // The last line, without a line break.
+            if (!any)
+                return false;
+            break;
+        }
+        const char* begin = chunk_.data() + chunk_begin_;
+        const auto size = chunk_end_ - chunk_begin_;
+        const auto* line_break = static_cast<const char*>(std::memchr(begin, '\n', size));
+        if (line_break == nullptr) {
+            // The line goes on in the next block.
+            row_.append(begin, size);
+            chunk_begin_ = chunk_end_;
             any = true;
             if (row_.size() > longest_row)
                 throw reading_error(source_, line_ + 1, 0, "the row is longer than 1 MiB");
             continue;
         }
-        if (in_.eof()) {
-            // The last line, without a line break.
-            if (got == 0 && !any)
-                return false;
-            row_.append(chunk_.data(), got);
-        } else {
-            row_.append(chunk_.data(), got - 1);
-        }
+        row_.append(begin, static_cast<std::size_t>(line_break - begin));
+        chunk_begin_ += static_cast<std::size_t>(line_break - begin) + 1;
         break;
     }
     ++line_;

@@ -46,6 +46,7 @@ private:
         std::size_t end;
     };
 
+    bool fill_chunk();
     bool read_line();
     void split();
     bool is_separator(char c) const;
@@ -56,7 +57,10 @@ private:
     std::string source_;
     std::string row_;       // the row's text, its lines joined by '\n'
     std::string unquoted_;  // the quoted fields' contents
-    std::vector<char> chunk_;
+    std::vector<char> chunk_;  // a block of the text, read ahead
+    std::size_t chunk_begin_ = 0;
+    std::size_t chunk_end_ = 0;
+    bool text_ended_ = false;
     std::vector<Span> spans_;
     std::vector<std::string_view> fields_;
     enum class Separators { undecided, blanks, commas, semicolons };

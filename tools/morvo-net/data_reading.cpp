@@ -2,14 +2,39 @@
 
 #include "reading_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <new>
+#include <system_error>
 
 namespace morvo {
 namespace {
+
+// Room for the points of a file of `bytes`, taken at once rather than
+// grown and copied again and again. It is only reserved: rows longer than
+// the guess grow it as usual, and the memory never written to is never
+// touched.
+void make_room(DataSet& set, std::uintmax_t bytes)
+{
+    constexpr std::uintmax_t shortest_usual_row = 8;  // "120,45\r\n"
+    constexpr std::uintmax_t most_rows = 1 << 24;
+    const auto rows = static_cast<std::size_t>(std::min(bytes / shortest_usual_row, most_rows));
+    try {
+        if (set.kind == DataKind::planes)
+            set.planes.reserve(set.planes.size() + rows);
+        else
+            set.lines.reserve(set.lines.size() + rows);
+    } catch (const std::bad_alloc&) {
+        // Then the points are read into what memory there is, as they come.
+    }
+}
 
 void read_from(std::istream& in, DataSet& set, const std::string& source, const ReadingOptions& options)
 {
@@ -39,6 +64,12 @@ std::optional<std::string> read_data_sets(std::vector<DataSet>& sets, const Read
                 std::ifstream file(set.path, std::ios::binary);
                 if (!file.is_open())
                     return "cannot read " + set.path + ": " + std::strerror(errno);
+                std::error_code error;
+                if (std::filesystem::is_regular_file(set.path, error)) {
+                    const std::uintmax_t bytes = std::filesystem::file_size(set.path, error);
+                    if (!error)
+                        make_room(set, bytes);
+                }
                 read_from(file, set, set.path, options);
                 if (file.bad())
                     return "cannot read " + set.path + ": " + std::strerror(errno);
