@@ -7,7 +7,6 @@
 #include "output_file.h"
 #include "page_fit.h"
 #include "part_sink.h"
-#include "part_writer.h"
 #include "qt_fonts.h"
 #include "render_error.h"
 #include "sheets.h"
@@ -73,7 +72,6 @@ int run(const Options& options, StatisticsOutput* stats)
 
     Output out;
     std::optional<Sheet> sheet;
-    std::optional<PartWriter> writer;
     try {
         sheet.emplace(sheet_for(options));
         if (options.target == Target::paper && !options.allow_clip && options.format != Format::density) {
@@ -85,13 +83,9 @@ int run(const Options& options, StatisticsOutput* stats)
         // Into a regular file, a large document is written as it is made:
         // the file is only put in place once it is whole.
         PartSink ahead;
-        if (output->replaced_whole()) {
-            writer.emplace(*output);
-            ahead = [&](std::string& part) { writer->take(part); };
-        }
+        if (output->replaced_whole())
+            ahead = [&](std::string_view part) { output->write_part(part); };
         out = render(options, *sheet, ahead);
-        if (writer)
-            writer->wait();
     } catch (const RenderError& e) {
         std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output->name().c_str(), e.what());
         return drawing_error;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace morvo {
 
 // Where a file's bytes go as they are made, one part after another, so
-// that a large document is never held whole. It takes the part's bytes and
-// leaves the string empty, perhaps with the storage of a part taken
-// before. Throws what the output throws.
-using PartSink = std::function<void(std::string& part)>;
+// that a large document is never held whole. Throws what the output throws.
+using PartSink = std::function<void(std::string_view)>;
 
 }  // namespace morvo

@@ -126,6 +126,7 @@ void SvgCanvas::spill()
         return;
     if (sink_) {
         sink_(body_);
+        body_.clear();
         return;
     }
     parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
