@@ -27,7 +27,6 @@ namespace {
 constexpr int deflate_level = 4;
 
 constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
-constexpr double inches_per_metre = 1000 / 25.4;
 
 enum Filter : std::uint8_t { none = 0, sub = 1, up = 2 };
 
