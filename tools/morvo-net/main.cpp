@@ -14,7 +14,6 @@
 #include "statistics_figures.h"
 #include "statistics_output.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
@@ -101,8 +100,8 @@ int run(const Options& options, StatisticsOutput* stats)
                      out.error.c_str());
     try {
         std::vector<std::string_view> parts;
-        for (const QByteArray& part : out.parts)
-            parts.emplace_back(part.constData(), static_cast<std::size_t>(part.size()));
+        for (const std::string& part : out.parts)
+            parts.emplace_back(part);
         output->write_all(parts);
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());

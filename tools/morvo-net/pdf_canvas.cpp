@@ -5,7 +5,6 @@
 #include "render_error.h"
 #include "whole_number_text.h"
 
-#include <QByteArray>
 #include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
@@ -42,7 +41,7 @@ constexpr std::size_t piece_size = 1 << 20;
 // Pieces deflated at once beside the drawing.
 constexpr std::size_t pieces_in_flight = 2;
 // Streams from this size on are kept as parts of the document of their own.
-constexpr qsizetype separate_stream_size = 1 << 16;
+constexpr std::size_t separate_stream_size = 1 << 16;
 // The objects numbered first, whose contents are known only at the end.
 constexpr std::size_t catalogue = 1, page_tree = 2, page = 3, information = 4;
 // Bézier handles of a quarter ellipse, as a fraction of its radius.
@@ -145,14 +144,14 @@ std::shared_ptr<libdeflate_compressor> fastest_compressor()
 }
 
 // The content as a FlateDecode stream's data, in zlib's format, in `out`.
-void deflate(libdeflate_compressor& compressor, const std::string& content, QByteArray& out)
+void deflate(libdeflate_compressor& compressor, const std::string& content, std::string& out)
 {
     const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, content.size());
-    out.resize(static_cast<qsizetype>(bound));
+    out.resize(bound);
     const std::size_t size = libdeflate_zlib_compress(&compressor, content.data(), content.size(), out.data(), bound);
     if (size == 0)
         throw RenderError("the PDF page could not be deflated");
-    out.truncate(static_cast<qsizetype>(size));
+    out.resize(size);
 }
 
 }  // namespace
@@ -193,7 +192,7 @@ void PdfCanvas::spill(bool whole)
         compressor = std::move(spare_compressors_.back());
         spare_compressors_.pop_back();
     }
-    const auto piece = std::make_shared<Piece>(Piece{std::move(body_), QByteArray(), std::move(compressor)});
+    const auto piece = std::make_shared<Piece>(Piece{std::move(body_), std::string(), std::move(compressor)});
     body_.clear();
     if (spare_buffers_.empty()) {
         body_.reserve(piece_size + piece_size / 8);
@@ -228,9 +227,9 @@ void PdfCanvas::take_oldest_piece()
     spare_compressors_.push_back(std::move(piece.compressor));
 }
 
-std::size_t PdfCanvas::write_object(const std::string& text, std::optional<QByteArray> stream, std::size_t number)
+std::size_t PdfCanvas::write_object(const std::string& text, std::optional<std::string> stream, std::size_t number)
 {
-    const qsizetype offset = parts_size_ + written_.size();
+    const std::size_t offset = parts_size_ + written_.size();
     if (number == 0) {
         offsets_.push_back(offset);
         number = offsets_.size();
@@ -241,7 +240,7 @@ std::size_t PdfCanvas::write_object(const std::string& text, std::optional<QByte
     put_int(head, number);
     head += " 0 obj\n";
     head += text;
-    written_.append(head.data(), static_cast<qsizetype>(head.size()));
+    written_ += head;
     if (stream) {
         written_ += "\nstream\n";
         if (stream->size() < separate_stream_size) {
@@ -251,7 +250,7 @@ std::size_t PdfCanvas::write_object(const std::string& text, std::optional<QByte
             parts_size_ += written_.size() + stream->size();
             parts_.push_back(std::move(written_));
             parts_.push_back(std::move(*stream));
-            written_ = QByteArray();
+            written_ = std::string();
         }
         written_ += "\nendstream";
     }
@@ -390,7 +389,7 @@ void PdfCanvas::define_shape()
     if (added) {
         if (!form_compressor_)
             form_compressor_ = fastest_compressor();
-        QByteArray content;
+        std::string content;
         deflate(*form_compressor_, shape_, content);
         std::string dictionary = "<< /Type /XObject /Subtype /Form /BBox [" + box_ + "] /Length ";
         put_int(dictionary, content.size());
@@ -597,7 +596,7 @@ void PdfCanvas::text_out(int x, int y, const std::string& text)
     set_position({x + width, y});
 }
 
-std::vector<QByteArray> PdfCanvas::finish()
+std::vector<std::string> PdfCanvas::finish()
 {
     flush();
     shift(false);
@@ -631,7 +630,7 @@ std::vector<QByteArray> PdfCanvas::finish()
             put_int(dictionary, map.size());
             dictionary += " >>";
             const std::size_t map_object =
-                write_object(dictionary, QByteArray(map.data(), static_cast<qsizetype>(map.size())));
+                write_object(dictionary, map);
             dictionary = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
                          + words_.widths(i) + " /ToUnicode ";
             put_int(dictionary, map_object);
@@ -655,9 +654,9 @@ std::vector<QByteArray> PdfCanvas::finish()
     write_object("<< /Title " + text_string(title_) + " /Creator (Morvo) /Producer (morvo-net) >>", std::nullopt,
                  information);
 
-    const qsizetype xref = parts_size_ + written_.size();
+    const std::size_t xref = parts_size_ + written_.size();
     std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets_) {
+    for (const std::size_t offset : offsets_) {
         std::string digits;
         put_int(digits, offset);
         table += std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
@@ -665,7 +664,7 @@ std::vector<QByteArray> PdfCanvas::finish()
     table += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n";
     put_int(table, xref);
     table += "\n%%EOF\n";
-    written_.append(table.data(), static_cast<qsizetype>(table.size()));
+    written_ += table;
     parts_.push_back(std::move(written_));
     return std::move(parts_);
 }

@@ -5,7 +5,6 @@
 #include "line_run.h"
 #include "pdf_words.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 
@@ -59,7 +58,7 @@ public:
     // The whole document in parts, one after another, once everything is
     // drawn; the canvas is spent. Throws RenderError when the page cannot
     // be deflated.
-    std::vector<QByteArray> finish();
+    std::vector<std::string> finish();
 
 private:
     // What the page's graphics state holds, so that it is set only when a
@@ -102,7 +101,7 @@ private:
     // Writes the object of the dictionary `text` and the stream, if any,
     // under the given number, or the next one when it is 0; gives the
     // number.
-    std::size_t write_object(const std::string& text, std::optional<QByteArray> stream, std::size_t number = 0);
+    std::size_t write_object(const std::string& text, std::optional<std::string> stream, std::size_t number = 0);
 
     double units_per_inch_;
     Sheet sheet_;
@@ -115,7 +114,7 @@ private:
     // the compressor that deflated it.
     struct Piece {
         std::string content;
-        QByteArray deflated;
+        std::string deflated;
         std::shared_ptr<libdeflate_compressor> compressor;
     };
     std::deque<std::future<Piece>> deflating_;
@@ -127,10 +126,10 @@ private:
     std::unordered_map<std::string, std::size_t> form_ids_;
     // The document so far: its parts, their size, what follows them, and
     // where each of its objects begins.
-    std::vector<QByteArray> parts_;
-    qsizetype parts_size_ = 0;
-    QByteArray written_;
-    std::vector<qsizetype> offsets_;
+    std::vector<std::string> parts_;
+    std::size_t parts_size_ = 0;
+    std::string written_;
+    std::vector<std::size_t> offsets_;
     std::vector<std::size_t> content_objects_;
     std::vector<std::size_t> form_objects_;
     PdfWords words_;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,23 +42,23 @@ bool has_colour(const QImage& image)
     return false;
 }
 
-void put_u32(QByteArray& out, std::uint32_t value)
+void put_u32(std::string& out, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((value >> shift) & 0xff));
+        out += static_cast<char>((value >> shift) & 0xff);
 }
 
-void put_chunk(QByteArray& out, std::string_view type, const std::uint8_t* data, std::size_t size)
+void put_chunk(std::string& out, std::string_view type, const std::uint8_t* data, std::size_t size)
 {
     put_u32(out, static_cast<std::uint32_t>(size));
-    const qsizetype start = out.size();
-    out.append(type.data(), static_cast<qsizetype>(type.size()));
-    out.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto crc = libdeflate_crc32(0, out.constData() + start, static_cast<std::size_t>(out.size() - start));
+    const std::size_t start = out.size();
+    out += type;
+    out.append(reinterpret_cast<const char*>(data), size);
+    const auto crc = libdeflate_crc32(0, out.data() + start, out.size() - start);
     put_u32(out, crc);
 }
 
-void put_chunk(QByteArray& out, std::string_view type, const std::vector<std::uint8_t>& data)
+void put_chunk(std::string& out, std::string_view type, const std::vector<std::uint8_t>& data)
 {
     put_chunk(out, type, data.data(), data.size());
 }
@@ -136,7 +137,7 @@ struct CompressorDeleter {
 
 }  // namespace
 
-QByteArray png_bytes(const QImage& image)
+std::string png_bytes(const QImage& image)
 {
     if (image.isNull())
         throw RenderError("no picture to encode");
@@ -173,9 +174,9 @@ QByteArray png_bytes(const QImage& image)
     push_u32(resolution, per_metre(rgb.dotsPerMeterY()));
     resolution.push_back(1);  // dots a metre
 
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(deflated_size + 128));
-    out.append(png_signature.data(), static_cast<qsizetype>(png_signature.size()));
+    std::string out;
+    out.reserve(deflated_size + 128);
+    out += png_signature;
     put_chunk(out, "IHDR", header);
     put_chunk(out, "pHYs", resolution);
     put_chunk(out, "IDAT", deflated.get(), deflated_size);

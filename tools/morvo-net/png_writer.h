@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
+
+#include <string>
 
 namespace morvo {
 
 // The image as a PNG file: 8-bit grey where the drawing has no colour,
 // which deflates to about two thirds of the 24-bit size in a quarter of the
 // time, else 24-bit colour. Throws RenderError when it cannot be encoded.
-QByteArray png_bytes(const QImage& image);
+std::string png_bytes(const QImage& image);
 
 }  // namespace morvo

@@ -107,11 +107,13 @@ Output render_trace(const Options& options, const Sheet& sheet)
     RecordingCanvas canvas;
     Output out;
     out.error = draw(canvas, options, sheet, rendering);
-    QByteArray bytes;
-    for (const std::string& op : canvas.operations())
-        bytes += QByteArray::fromStdString(op + '\n');
+    std::string bytes;
+    for (const std::string& op : canvas.operations()) {
+        bytes += op;
+        bytes += '\n';
+    }
     if (!out.error.empty())
-        bytes += QByteArray::fromStdString("error " + out.error + '\n');
+        bytes += "error " + out.error + '\n';
     out.parts.push_back(std::move(bytes));
     return out;
 }
@@ -124,7 +126,7 @@ Output render_density(const Options& options, const Sheet& sheet)
     try {
         std::ostringstream csv;
         write_density_csv(csv, options.contour_figure->grid, net_plane(net_for(options, sheet)));
-        out.parts.push_back(QByteArray::fromStdString(csv.str()));
+        out.parts.push_back(csv.str());
     } catch (const RuntimeError& e) {
         throw RenderError(option_that_stopped(options, sheet) + ": " + e.what());
     } catch (const StatisticsError& e) {
@@ -183,10 +185,10 @@ Output render_svg(const Options& options, const Sheet& sheet, const PartSink& ah
 // The PDF document once its page is ended: the page's own error, should
 // ending it fail, is what keeps the file from being made.
 template <typename Finish>
-QByteArray finished(Finish&& finish)
+std::string finished(Finish&& finish)
 {
     try {
-        return std::forward<Finish>(finish)();
+        return std::forward<Finish>(finish)().toStdString();
     } catch (const RuntimeError& e) {
         throw RenderError(e.what());
     }

@@ -10,8 +10,6 @@
 #include "printing.h"
 #include "renderings.h"
 
-#include <QByteArray>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +61,7 @@ DeviceSizes device_sizes(const Rendering& rendering);
 std::string print_page(const Options& options);
 
 struct Output {
-    std::vector<QByteArray> parts;  // the file's bytes, written one part after another
+    std::vector<std::string> parts;  // the file's bytes, written one part after another
     std::string error;  // the runtime's message when the drawing stopped on it
 };
 

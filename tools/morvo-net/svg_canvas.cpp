@@ -129,7 +129,7 @@ void SvgCanvas::spill()
         body_.clear();
         return;
     }
-    parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
+    parts_.push_back(body_);
     body_.clear();
 }
 
@@ -349,13 +349,13 @@ void SvgCanvas::text_out(int x, int y, const std::string& text)
     set_position({x + width, y});
 }
 
-std::vector<QByteArray> SvgCanvas::finish()
+std::vector<std::string> SvgCanvas::finish()
 {
     flush();
     if (shifted_)
         body_ += "</g>\n";
     body_ += "</svg>\n";
-    parts_.emplace_back(body_.data(), static_cast<qsizetype>(body_.size()));
+    parts_.push_back(std::move(body_));
     body_.clear();
     return std::move(parts_);
 }

@@ -4,7 +4,6 @@
 #include "line_run.h"
 #include "part_sink.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 
@@ -50,7 +49,7 @@ public:
 
     // The whole document in parts, one after another, once everything is
     // drawn (what the sink has not taken); the canvas is spent.
-    std::vector<QByteArray> finish();
+    std::vector<std::string> finish();
 
 private:
     void flush();
@@ -69,7 +68,7 @@ private:
     double dots_per_inch_;
     bool shifted_;
     PartSink sink_;
-    std::vector<QByteArray> parts_;
+    std::vector<std::string> parts_;
     std::string body_;
     std::string shape_;
     std::unordered_map<std::string, std::string> shape_ids_;
