@@ -33,11 +33,24 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     EXPECT_EQ(round_to_int(-2.5001), -3);
     EXPECT_EQ(round_to_int(2147483647.4), 2147483647);
     EXPECT_EQ(round_to_int(-2147483648.5), -2147483648);
+
+    // The nearest whole number as nearbyint gives it, around zero, at the
+    // range's ends and just beside halves, whatever way it is worked out.
+    for (const double whole : {0.0, 1.0, 2.0, 1e6, 2147483646.0, -1.0, -2.0, -3e8, -2147483647.0}) {
+        for (const double off : {0.0, 0.25, 0.5, 0.75, -0.25, -0.5, -0.75}) {
+            for (const double x : {whole + off, std::nextafter(whole + off, 0.0), std::nextafter(whole + off, 1e10),
+                                   std::nextafter(whole + off, -1e10)}) {
+                if (std::nearbyint(x) >= -2147483648.0 && std::nearbyint(x) <= 2147483647.0) {
+                    EXPECT_EQ(round_to_int(x), static_cast<int>(std::nearbyint(x))) << std::hexfloat << x;
+                }
+            }
+        }
+    }
 }
 
 TEST(Rounding, OutsideTheWholeNumberRangeIsAnInvalidOperation)
 {
-    for (double x : {2147483647.5, -2147483649.0, 1e300, std::nan(""), HUGE_VAL})
+    for (double x : {2147483647.5, -2147483649.0, 0x1p51, -0x1p52, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
         EXPECT_EQ(error_of([x] { round_to_int(x); }), "Invalid floating point operation") << x;
 }
 
