@@ -214,13 +214,18 @@ void OutputFile::write_all(const std::vector<std::string_view>& parts)
     finish();
 }
 
-void OutputFile::write_part(std::string_view part)
+void OutputFile::begin_writing()
 {
     // A file written in place keeps what it held until there is something
     // to replace it with.
     if (!written_ && truncate_before_writing_ && ::ftruncate(fd_, 0) != 0)
         fail("cannot write", errno);
     written_ = true;
+}
+
+void OutputFile::write_part(std::string_view part)
+{
+    begin_writing();
     const char* data = part.data();
     std::size_t size = part.size();
     while (size > 0) {
@@ -239,7 +244,7 @@ void OutputFile::write_part(std::string_view part)
 
 void OutputFile::finish()
 {
-    write_part({});
+    begin_writing();
     if (temporary_) {
         if (::fsync(fd_) != 0)
             fail("cannot write", errno);

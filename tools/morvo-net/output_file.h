@@ -47,6 +47,8 @@ public:
 
 private:
     void fail(const std::string& action, int error) const;
+    // Empties a file written in place, the first time anything is written.
+    void begin_writing();
     // Removes the temporary file, if any, and closes what was opened.
     void discard_temporary();
 

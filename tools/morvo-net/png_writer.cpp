@@ -48,25 +48,13 @@ void put_u32(std::string& out, std::uint32_t value)
         out += static_cast<char>((value >> shift) & 0xff);
 }
 
-void put_chunk(std::string& out, std::string_view type, const std::uint8_t* data, std::size_t size)
+void put_chunk(std::string& out, std::string_view type, std::string_view data)
 {
-    put_u32(out, static_cast<std::uint32_t>(size));
+    put_u32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out += type;
-    out.append(reinterpret_cast<const char*>(data), size);
-    const auto crc = libdeflate_crc32(0, out.data() + start, out.size() - start);
-    put_u32(out, crc);
-}
-
-void put_chunk(std::string& out, std::string_view type, const std::vector<std::uint8_t>& data)
-{
-    put_chunk(out, type, data.data(), data.size());
-}
-
-void push_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xff));
+    out += data;
+    put_u32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
 }
 
 // How far a filtered row is from all zeros, as PNG's own heuristic weighs
@@ -162,25 +150,25 @@ std::string png_bytes(const QImage& image)
     if (deflated_size == 0)
         throw RenderError("cannot encode PNG: the picture does not deflate");
 
-    std::vector<std::uint8_t> header;
-    push_u32(header, static_cast<std::uint32_t>(rgb.width()));
-    push_u32(header, static_cast<std::uint32_t>(rgb.height()));
-    header.push_back(8);                                   // bits a channel
-    header.push_back(channels == 1 ? 0 : 2);               // grey or RGB
-    header.insert(header.end(), {0, 0, 0});                // deflate, adaptive filters, no interlace
-    std::vector<std::uint8_t> resolution;
+    std::string header;
+    put_u32(header, static_cast<std::uint32_t>(rgb.width()));
+    put_u32(header, static_cast<std::uint32_t>(rgb.height()));
+    header += '\x08';                                // bits a channel
+    header += channels == 1 ? '\x00' : '\x02';      // grey or RGB
+    header.append(3, '\x00');                        // deflate, adaptive filters, no interlace
+    std::string resolution;
     const auto per_metre = [](int dots) { return static_cast<std::uint32_t>(std::max(dots, 0)); };
-    push_u32(resolution, per_metre(rgb.dotsPerMeterX()));
-    push_u32(resolution, per_metre(rgb.dotsPerMeterY()));
-    resolution.push_back(1);  // dots a metre
+    put_u32(resolution, per_metre(rgb.dotsPerMeterX()));
+    put_u32(resolution, per_metre(rgb.dotsPerMeterY()));
+    resolution += '\x01';  // dots a metre
 
     std::string out;
     out.reserve(deflated_size + 128);
     out += png_signature;
     put_chunk(out, "IHDR", header);
     put_chunk(out, "pHYs", resolution);
-    put_chunk(out, "IDAT", deflated.get(), deflated_size);
-    put_chunk(out, "IEND", nullptr, 0);
+    put_chunk(out, "IDAT", std::string_view(reinterpret_cast<const char*>(deflated.get()), deflated_size));
+    put_chunk(out, "IEND", {});
     return out;
 }
 
