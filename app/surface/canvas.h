@@ -55,6 +55,17 @@ public:
     // Draws from the current position to (x, y), leaving (x, y) undrawn,
     // and makes (x, y) the current position.
     virtual void line_to(int x, int y) = 0;
+    // Moves to the first point and draws lines through the others in turn,
+    // leaving the position at the last: what move_to and line_to for each
+    // point do, which a surface may do in one go.
+    virtual void polyline(const std::vector<Point>& points)
+    {
+        if (points.empty())
+            return;
+        move_to(points.front().x, points.front().y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            line_to(points[i].x, points[i].y);
+    }
     // Outlined with the pen and filled with the brush, inside the box
     // whose right and bottom edges are exclusive.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;

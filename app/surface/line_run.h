@@ -32,6 +32,16 @@ public:
         points_.push_back(to);
     }
 
+    // Adds the lines from the first point through each of the others, as
+    // add would one after another; the run is empty or ends at the first.
+    void add_through(const Pen& line_pen, const std::vector<Point>& points)
+    {
+        if (points.size() < 2)
+            return;
+        add(line_pen, points[0], points[1]);
+        points_.insert(points_.end(), points.begin() + 2, points.end());
+    }
+
     const Pen& pen() const { return pen_; }
     // The run's points: the first line's start, then every line's end.
     const std::vector<Point>& points() const { return points_; }

@@ -87,14 +87,11 @@ int half_size(const SettledStyle& style, const DeviceSizes& sizes)
 
 void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices)
 {
-    if (vertices.empty())
-        return;
-    const Point first = device_point(plane, vertices.front());
-    canvas.move_to(first.x, first.y);
-    for (std::size_t i = 1; i < vertices.size(); ++i) {
-        const Point next = device_point(plane, vertices[i]);
-        canvas.line_to(next.x, next.y);
-    }
+    std::vector<Point> points;
+    points.reserve(vertices.size());
+    for (const Direction& d : vertices)
+        points.push_back(device_point(plane, d));
+    canvas.polyline(points);
 }
 
 namespace {
