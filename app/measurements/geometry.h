@@ -34,6 +34,9 @@ inline constexpr double great_circle_step = 1.0;
 std::vector<Direction> great_circle(const Plane& plane);
 
 // Where a lower-hemisphere direction lies on the net, in device units.
-PlanePoint device_position(const NetPlane& plane, const Direction& d);
+inline PlanePoint device_position(const NetPlane& plane, const Direction& d)
+{
+    return device_position(plane, d.east, d.north, d.down);
+}
 
 }  // namespace morvo

@@ -90,7 +90,15 @@ struct NetPlane {
 // Where a direction of the lower hemisphere, given by the east, north and
 // down components of its unit vector, lies on the net in device units:
 // the vertical at the centre, north at the top, east to the right (device
-// y grows downward), the horizontal on the outer circle.
-PlanePoint device_position(const NetPlane& plane, double east, double north, double down);
+// y grows downward), the horizontal on the outer circle. Inline, as it is
+// reckoned for every vertex of every curve drawn.
+inline PlanePoint device_position(const NetPlane& plane, double east, double north, double down)
+{
+    // The net's sphere has x to the east, y to the south (down the page) and
+    // z downward, projected from its zenith (0, 0, -r).
+    const double r = plane.radius;
+    const PlanePoint p = project(plane.projection, east * r, -north * r, down * r, r);
+    return {checked_real(plane.centre_x + p.u * plane.scale), checked_real(plane.centre_y + p.v * plane.scale)};
+}
 
 }  // namespace morvo
