@@ -10,17 +10,26 @@
 
 namespace morvo {
 
+const ShapeStamps::Stamp* ShapeStamps::remembered(const std::vector<std::int64_t>& key, const Stamp& stamp) const
+{
+    last_key_ = key;
+    last_ = &stamp;
+    return last_;
+}
+
 const ShapeStamps::Stamp* ShapeStamps::find(const std::vector<std::int64_t>& key) const
 {
+    if (last_ != nullptr && key == last_key_)
+        return last_;
     const auto found = stamps_.find(key);
-    return found == stamps_.end() ? nullptr : &found->second;
+    return found == stamps_.end() ? nullptr : remembered(key, found->second);
 }
 
 const ShapeStamps::Stamp* ShapeStamps::stamp(const std::vector<std::int64_t>& key, int width, int height,
                                              int margin, const std::function<void(QPainter&)>& paint)
 {
-    if (const auto found = stamps_.find(key); found != stamps_.end())
-        return &found->second;
+    if (const Stamp* found = find(key))
+        return found;
     if (width < 0 || height < 0 || width > largest_side || height > largest_side || stamps_.size() >= most_stamps)
         return nullptr;
     Stamp made;
@@ -51,7 +60,7 @@ const ShapeStamps::Stamp* ShapeStamps::stamp(const std::vector<std::int64_t>& ke
             made.covering.push_back(row[x]);
         }
     }
-    return &stamps_.emplace(key, std::move(made)).first->second;
+    return remembered(key, stamps_.emplace(key, std::move(made)).first->second);
 }
 
 }  // namespace morvo

@@ -55,7 +55,13 @@ public:
                        const std::function<void(QPainter&)>& paint);
 
 private:
+    const Stamp* remembered(const std::vector<std::int64_t>& key, const Stamp& stamp) const;
+
     std::map<std::vector<std::int64_t>, Stamp> stamps_;
+    // The stamp last asked for: a figure's symbols mostly come alike, one
+    // after another. The map's entries stay where they are as it grows.
+    mutable std::vector<std::int64_t> last_key_;
+    mutable const Stamp* last_ = nullptr;
 };
 
 }  // namespace morvo
