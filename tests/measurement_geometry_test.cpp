@@ -2,6 +2,7 @@
 // device positions, against the projections' own formulas worked out
 // independently (r = R tan(theta / 2) equal-angle, r = R sqrt(2)
 // sin(theta / 2) equal-area, theta the angle from the vertical).
+#include "degree_sine_cosine.h"
 #include "geometry.h"
 #include "measurement.h"
 #include "measurement_printers.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -52,6 +54,70 @@ double arc_degrees(const Direction& a, const Direction& b)
     const Direction cross{a.north * b.down - a.down * b.north, a.down * b.east - a.east * b.down,
                           a.east * b.north - a.north * b.east};
     return std::atan2(std::sqrt(dot(cross, cross)), dot(a, b)) / degree;
+}
+
+// Whole right angles give exactly 0 and 1, with no negative zero, where
+// sin and cos of pi/2 in radians leave 6e-17.
+TEST(DegreeSineCosine, RightAnglesAreExact)
+{
+    struct Case {
+        double degrees;
+        double sine;
+        double cosine;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{90, 1, 0}, Case{180, 0, -1}, Case{270, -1, 0}, Case{360, 0, 1},
+                         Case{-90, -1, 0}, Case{-180, 0, -1}, Case{450, 1, 0}, Case{-630, 1, 0}, Case{3600, 0, 1}}) {
+        const SineCosine got = sine_cosine_of_degrees(c.degrees);
+        EXPECT_EQ(got.sine, c.sine) << c.degrees;
+        EXPECT_EQ(got.cosine, c.cosine) << c.degrees;
+        EXPECT_FALSE(std::signbit(got.sine) && got.sine == 0) << c.degrees;
+        EXPECT_FALSE(std::signbit(got.cosine) && got.cosine == 0) << c.degrees;
+    }
+}
+
+struct LongSineCosine {
+    long double sine;
+    long double cosine;
+};
+
+// The sine and cosine in long double, the angle first taken exactly to
+// within 90 degrees of a multiple of 180 (the remainder is exact), and a
+// cosine near 0 taken as the sine of the small angle left, so that values
+// near 0 keep their relative precision.
+LongSineCosine long_sine_cosine(double degrees)
+{
+    int quotient = 0;
+    const double r = std::remquo(degrees, 180.0, &quotient);
+    const long double sign = (quotient & 1) != 0 ? -1 : 1;
+    const long double to_radians = std::numbers::pi_v<long double> / 180;
+    const long double cosine = std::fabs(r) > 45 ? std::sin((90 - std::fabs(r)) * to_radians) : std::cos(r * to_radians);
+    return {sign * std::sin(r * to_radians), sign * cosine};
+}
+
+// Within two units in the last place of values worked out in long double,
+// in every quarter, through the halfway angles where the reduction turns,
+// down to tiny angles; and the library's own for the angles left to it.
+TEST(DegreeSineCosine, WithinTwoUnitsInTheLastPlace)
+{
+    const auto close = [](double got, long double exact) {
+        const double e = static_cast<double>(exact);
+        const double unit = std::nextafter(std::fabs(e), std::numeric_limits<double>::infinity()) - std::fabs(e);
+        return std::fabs(static_cast<long double>(got) - exact) <= 2 * static_cast<long double>(unit);
+    };
+    std::vector<double> angles;
+    for (int i = -72000; i <= 72000; ++i)
+        angles.push_back(i * 0.01 + 0.003);
+    for (const double a : {45.0, -45.0, 135.0, 44.999999999999, 45.000000000001, 1e-9, -1e-300, 359.99999999})
+        angles.push_back(a);
+    for (const double a : angles) {
+        const SineCosine got = sine_cosine_of_degrees(a);
+        const LongSineCosine exact = long_sine_cosine(a);
+        EXPECT_TRUE(close(got.sine, exact.sine)) << a << ": " << got.sine;
+        EXPECT_TRUE(close(got.cosine, exact.cosine)) << a << ": " << got.cosine;
+    }
+    const SineCosine huge = sine_cosine_of_degrees(1e15);
+    EXPECT_EQ(huge.sine, std::sin(1e15 * degree));
+    EXPECT_TRUE(std::isnan(sine_cosine_of_degrees(std::numeric_limits<double>::quiet_NaN()).sine));
 }
 
 TEST(MeasurementPosition, NorthUpEastRightVerticalAtTheCentre)

@@ -1,5 +1,7 @@
 #include "geometry.h"
 
+#include "degree_sine_cosine.h"
+
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -8,11 +10,10 @@
 namespace morvo {
 namespace {
 
-constexpr double radians_per_degree = std::numbers::pi / 180;
-
-Direction horizontal(double azimuth_radians)
+Direction horizontal(double azimuth)
 {
-    return {std::sin(azimuth_radians), std::cos(azimuth_radians), 0.0};
+    const SineCosine a = sine_cosine_of_degrees(azimuth);
+    return {a.sine, a.cosine, 0.0};
 }
 
 struct Turn {
@@ -46,10 +47,9 @@ const std::vector<Turn>& sweep(int half_turns)
 
 Direction direction(const Line& line)
 {
-    const double trend = line.trend * radians_per_degree;
-    const double plunge = line.plunge * radians_per_degree;
-    const double across = std::cos(plunge);
-    return {across * std::sin(trend), across * std::cos(trend), std::sin(plunge)};
+    const SineCosine trend = sine_cosine_of_degrees(line.trend);
+    const SineCosine plunge = sine_cosine_of_degrees(line.plunge);
+    return {plunge.cosine * trend.sine, plunge.cosine * trend.cosine, plunge.sine};
 }
 
 Line pole(const Plane& plane)
@@ -59,14 +59,12 @@ Line pole(const Plane& plane)
 
 std::vector<Direction> great_circle(const Plane& plane)
 {
-    const double dip_direction = plane.dip_direction * radians_per_degree;
-    const double dip = plane.dip * radians_per_degree;
-    const Direction strike = horizontal(dip_direction - std::numbers::pi / 2);
+    const Direction strike = horizontal(plane.dip_direction - 90.0);
     // The dip vector, downward along the steepest line of the plane.
     const Direction down_dip = direction(Line{plane.dip_direction, plane.dip});
 
     // A horizontal plane meets the lower hemisphere all round its rim.
-    const int half_turns = dip == 0.0 ? 2 : 1;
+    const int half_turns = plane.dip == 0.0 ? 2 : 1;
     const std::vector<Turn>& angles = sweep(half_turns);
     const std::size_t steps = angles.size() - 1;
 
@@ -76,19 +74,15 @@ std::vector<Direction> great_circle(const Plane& plane)
     for (std::size_t i = 1; i < steps; ++i) {
         const double c = angles[i].cos;
         const double s = angles[i].sin;
+        const double down = s * down_dip.down;
         vertices.push_back({c * strike.east + s * down_dip.east, c * strike.north + s * down_dip.north,
-                            std::fmax(0.0, s * down_dip.down)});
+                            down > 0.0 ? down : 0.0});
     }
     if (half_turns == 1)
         vertices.push_back({-strike.east, -strike.north, 0.0});
     else
         vertices.push_back(strike);
     return vertices;
-}
-
-PlanePoint device_position(const NetPlane& plane, const Direction& d)
-{
-    return device_position(plane, d.east, d.north, d.down);
 }
 
 }  // namespace morvo
