@@ -7,14 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <locale>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using namespace morvo;
@@ -92,6 +96,40 @@ TEST(LineReading, TrendsAndPlunges)
     // Upward lines are drawn as their downward opposites.
     EXPECT_EQ(lines_of("30,-20\n200,-90\n300,-0\n"), (std::vector<Line>{{210, 20}, {20, 90}, {300, 0}}));
     EXPECT_FALSE(std::signbit(lines_of("300,-0\n")[0].plunge));
+}
+
+// Every decimal reads as from_chars reads it, to the last bit: short ones,
+// long ones past what a double holds exactly, with and without a point,
+// digits or sign on either side of it.
+TEST(LineReading, NumbersReadAsTheStandardLibraryReadsThem)
+{
+    std::mt19937 random(18);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    std::string rows;
+    std::vector<Line> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(random() % 3);
+        const int fraction = static_cast<int>(random() % 20);
+        std::string number = whole == 0 ? std::string() : std::to_string(random() % 9) + digits(whole - 1);
+        if (whole == 0 || random() % 4 != 0)
+            number += '.' + digits(fraction == 0 && whole == 0 ? 1 : fraction);
+        const bool upward = random() % 5 == 0;
+        double value = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                                  std::chars_format::fixed);
+        ASSERT_TRUE(error == std::errc{} && end == number.data() + number.size() && value <= 90) << number;
+        rows += "0," + std::string(upward ? "-" : "") + number + '\n';
+        expected.push_back(upward && value != 0 ? Line{180, value} : Line{0, value});
+    }
+    const std::vector<Line> lines = lines_of(rows);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], expected[i]) << "row " << i + 1;
 }
 
 TEST(InlineReading, OnePlaneOrLine)

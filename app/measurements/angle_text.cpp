@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -27,6 +28,43 @@ struct Leading {
     bool too_large;
 };
 
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A plain decimal of at most 15 digits, such as "-48.37" or "5.", read
+// without from_chars: its digits make a whole number a double holds
+// exactly, and one division by an exact power of ten rounds it once,
+// correctly, to the number from_chars reads. None for any other text,
+// which from_chars reads instead.
+std::optional<Leading> plain_decimal(std::string_view text)
+{
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent is left to from_chars, which reads fixed notation only
+    // and so stops at it, as this does.
+    if (count == 0 || count > 15)
+        return std::nullopt;
+    const double magnitude = static_cast<double>(digits) / exact_powers_of_ten[static_cast<std::size_t>(decimals)];
+    return Leading{text.starts_with('-') ? -magnitude : magnitude, i, false};
+}
+
 std::optional<Leading> leading_number(std::string_view text)
 {
     std::size_t start = 0;
@@ -37,6 +75,8 @@ std::optional<Leading> leading_number(std::string_view text)
     const std::size_t first_digit = start == 0 && rest.starts_with('-') ? 1 : 0;
     if (first_digit >= rest.size() || !(is_digit(rest[first_digit]) || rest[first_digit] == '.'))
         return std::nullopt;
+    if (const auto plain = plain_decimal(rest))
+        return Leading{plain->value, start + plain->length, false};
     double value = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::fixed);
     if (error == std::errc::invalid_argument)
