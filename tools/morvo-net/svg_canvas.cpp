@@ -185,6 +185,30 @@ void SvgCanvas::place_shape(int x, int y)
     spill();
 }
 
+namespace {
+
+// A step from one vertex to the next, at most twelve characters: mostly a
+// digit or two, written as they are, and to_chars for the rest.
+char* put_step(char* at, std::int64_t step)
+{
+    if (step < 0) {
+        *at++ = '-';
+        step = -step;
+    }
+    if (step < 10) {
+        *at++ = static_cast<char>('0' + step);
+        return at;
+    }
+    if (step < 100) {
+        *at++ = static_cast<char>('0' + step / 10);
+        *at++ = static_cast<char>('0' + step % 10);
+        return at;
+    }
+    return std::to_chars(at, at + 11, step).ptr;
+}
+
+}  // namespace
+
 void SvgCanvas::flush()
 {
     if (run_.empty())
@@ -210,10 +234,10 @@ void SvgCanvas::flush()
         const std::int64_t dy = std::int64_t{points[i].y} - points[i - 1].y;
         if (i > 1 && dx >= 0)
             *at++ = ' ';
-        at = std::to_chars(at, at + 12, dx).ptr;
+        at = put_step(at, dx);
         if (dy >= 0)
             *at++ = ',';
-        at = std::to_chars(at, at + 12, dy).ptr;
+        at = put_step(at, dy);
     }
     body_.append(steps_.data(), static_cast<std::size_t>(at - steps_.data()));
     body_ += "\"/>\n";
