@@ -31,31 +31,34 @@ inline SineCosine sine_cosine_of_degrees(double degrees)
     // rounding to a whole number, and what is left over: exact, as both
     // terms are whole multiples of the angle's last place.
     constexpr double shift = 0x1.8p52;
-    const double quarters = (degrees / 90 + shift) - shift;
+    const double quarters = (degrees * (1.0 / 90) + shift) - shift;
     const double rest = degrees - quarters * 90;
     const double x = rest * (std::numbers::pi / 180);
-    const double x2 = x * x;
+    const double z = x * x;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
     // The Taylor series to x^17 and x^18: for |x| <= pi/4 the first term
-    // left out is below a tenth of a unit in the last place.
-    const double sine =
-        x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800
-            + x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000 + x2 * (1.0 / 355687428096000))))))));
-    const double cosine =
-        (1.0 - 0.5 * x2)
-        + x2 * x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 + x2 * (1.0 / 479001600
-            + x2 * (-1.0 / 87178291200 + x2 * (1.0 / 20922789888000 + x2 * (-1.0 / 6402373705728000))))))));
-    // Turned by the right angles: 0 - v rather than -v, so that a zero
-    // stays +0.
-    switch (static_cast<std::int64_t>(quarters) & 3) {
-    case 0:
-        return {sine, cosine};
-    case 1:
-        return {cosine, 0.0 - sine};
-    case 2:
-        return {0.0 - sine, 0.0 - cosine};
-    default:
-        return {0.0 - cosine, sine};
-    }
+    // left out is below a tenth of a unit in the last place. The terms go
+    // in pairs (Estrin's scheme) rather than one by one, so that the
+    // processor works on several at once.
+    const auto series = [&](const double (&c)[8]) {
+        return (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z) + z4 * ((c[4] + c[5] * z) + z2 * (c[6] + c[7] * z));
+    };
+    constexpr double sine_terms[8] = {-1.0 / 6,           1.0 / 120,           -1.0 / 5040,
+                                      1.0 / 362880,       -1.0 / 39916800,     1.0 / 6227020800,
+                                      -1.0 / 1307674368000, 1.0 / 355687428096000};
+    constexpr double cosine_terms[8] = {1.0 / 24,          -1.0 / 720,             1.0 / 40320,
+                                        -1.0 / 3628800,    1.0 / 479001600,        -1.0 / 87178291200,
+                                        1.0 / 20922789888000, -1.0 / 6402373705728000};
+    const double sine = x + x * z * series(sine_terms);
+    const double cosine = (1.0 - 0.5 * z) + z2 * series(cosine_terms);
+    // Turned by the right angles, chosen without branches, as the angles
+    // of one figure fall in any quarter: 0 - v rather than -v, so that a
+    // zero stays +0.
+    const std::int64_t turns = static_cast<std::int64_t>(quarters) & 3;
+    const double along = (turns & 1) != 0 ? cosine : sine;
+    const double across = (turns & 1) != 0 ? sine : cosine;
+    return {(turns & 2) != 0 ? 0.0 - along : along, turns == 1 || turns == 2 ? 0.0 - across : across};
 }
 
 }  // namespace morvo
