@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +170,53 @@ TEST(MorvoNetMeasurements, StylesApplyToTheDataOptionBeforeThem)
     EXPECT_EQ(svg.count(QRegularExpression("<path[^>]*stroke=\"#0000ff\"")), 2);
     EXPECT_EQ(svg.count(QRegularExpression("<polygon[^>]*fill=\"#ff0000\"")), 1);
     EXPECT_FALSE(svg.contains("#00ff00"));
+}
+
+// Each great circle is one SVG path of steps from its first vertex: summed
+// up, they must give the trace's vertices, every one, in order.
+TEST(MorvoNetMeasurements, SvgGreatCirclesPassThroughTheTracesVertices)
+{
+    const QStringList data{"--target", "paper", "--colour", "red", "--plane", "120/45", "--plane", "10/0",
+                           "--plane", "300/90", "--plane", "45/5"};
+    const ToolRun trace = morvo_net(data + QStringList{"--format", "trace"});
+    const ToolRun svg = morvo_net(data + QStringList{"--format", "svg"});
+    ASSERT_EQ(trace.status, 0) << trace.err.toStdString();
+    ASSERT_EQ(svg.status, 0) << svg.err.toStdString();
+
+    using Vertices = std::vector<std::pair<long, long>>;
+    std::vector<Vertices> traced;
+    bool in_circle = false;
+    for (const QString& operation : QString::fromUtf8(trace.out).split('\n')) {
+        const QStringList parts = operation.split(' ');
+        if (operation.startsWith("datum plane")) {
+            traced.emplace_back();
+            in_circle = true;
+        } else if (in_circle && (parts[0] == "move_to" || parts[0] == "line_to") && parts.size() == 3) {
+            if (parts[0] == "move_to" && !traced.back().empty()) {
+                in_circle = false;
+                continue;
+            }
+            traced.back().emplace_back(parts[1].toLong(), parts[2].toLong());
+        }
+    }
+    ASSERT_EQ(traced.size(), 4u);
+
+    std::vector<Vertices> paths;
+    auto found = QRegularExpression("<path[^>]*stroke=\"#ff0000\"[^>]* d=\"M(-?\\d+),(-?\\d+)l([-0-9, ]*)\"")
+                     .globalMatch(QString::fromUtf8(svg.out));
+    while (found.hasNext()) {
+        const QRegularExpressionMatch path = found.next();
+        Vertices vertices{{path.captured(1).toLong(), path.captured(2).toLong()}};
+        std::vector<long> steps;
+        auto numbers = QRegularExpression("-?\\d+").globalMatch(path.captured(3));
+        while (numbers.hasNext())
+            steps.push_back(numbers.next().captured(0).toLong());
+        ASSERT_EQ(steps.size() % 2, 0u);
+        for (std::size_t i = 0; i < steps.size(); i += 2)
+            vertices.emplace_back(vertices.back().first + steps[i], vertices.back().second + steps[i + 1]);
+        paths.push_back(vertices);
+    }
+    EXPECT_EQ(paths, traced);
 }
 
 // The SVG defines a symbol once and places each copy by its corner: every
