@@ -16,6 +16,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace morvo;
@@ -110,10 +111,16 @@ TEST(DegreeSineCosine, WithinTwoUnitsInTheLastPlace)
     for (const double a : {45.0, -45.0, 135.0, 44.999999999999, 45.000000000001, 1e-9, -1e-300, 359.99999999})
         angles.push_back(a);
     for (const double a : angles) {
-        const SineCosine got = sine_cosine_of_degrees(a);
-        const LongSineCosine exact = long_sine_cosine(a);
-        EXPECT_TRUE(close(got.sine, exact.sine)) << a << ": " << got.sine;
-        EXPECT_TRUE(close(got.cosine, exact.cosine)) << a << ": " << got.cosine;
+        // Alone, and beside another angle in both places of a pair.
+        const double b = a / 3 + 100;
+        const auto pair = sine_cosine_of_degrees({b, a});
+        const auto swapped = sine_cosine_of_degrees({a, b});
+        for (const auto& [angle, got] : {std::pair{a, sine_cosine_of_degrees(a)}, std::pair{a, pair[1]},
+                                         std::pair{b, pair[0]}, std::pair{a, swapped[0]}, std::pair{b, swapped[1]}}) {
+            const LongSineCosine exact = long_sine_cosine(angle);
+            EXPECT_TRUE(close(got.sine, exact.sine)) << angle << ": " << got.sine;
+            EXPECT_TRUE(close(got.cosine, exact.cosine)) << angle << ": " << got.cosine;
+        }
     }
     const SineCosine huge = sine_cosine_of_degrees(1e15);
     EXPECT_EQ(huge.sine, std::sin(1e15 * degree));

@@ -47,8 +47,7 @@ const std::vector<Turn>& sweep(int half_turns)
 
 Direction direction(const Line& line)
 {
-    const SineCosine trend = sine_cosine_of_degrees(line.trend);
-    const SineCosine plunge = sine_cosine_of_degrees(line.plunge);
+    const auto [trend, plunge] = sine_cosine_of_degrees({line.trend, line.plunge});
     return {plunge.cosine * trend.sine, plunge.cosine * trend.cosine, plunge.sine};
 }
 
