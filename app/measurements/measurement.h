@@ -26,6 +26,9 @@ struct Line {
 // An azimuth in degrees brought to 0 <= azimuth < 360.
 inline double normalised_azimuth(double degrees)
 {
+    // Most azimuths are read in range already, and fmod would leave them.
+    if (degrees >= 0.0 && degrees < 360.0)
+        return degrees + 0.0;
     const double a = std::fmod(degrees, 360.0);
     // A tiny negative remainder plus 360 rounds to 360 itself.
     const double up = a < 0 ? a + 360.0 : a;
