@@ -1,9 +1,9 @@
 # morvo_layer(NAME SOURCES ... USES ...): one layer of the program as a static
-# library of the folder it is declared in (headers alone without SOURCES). Only that folder is on its
-# include path, and on the path of whoever links it, so a layer sees the
-# headers of the layers it USES and of no other. Every header of the layer is
-# also compiled on its own, so none leans on what its includer happened to
-# include first.
+# library of the folder it is declared in, or an interface library when it is
+# headers alone (no SOURCES). Only that folder is on its include path, and on
+# the path of whoever links it, so a layer sees the headers of the layers it
+# USES and of no other. Every header of the layer is also compiled on its
+# own, so none leans on what its includer happened to include first.
 function(morvo_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;USES")
   if(layer_SOURCES)

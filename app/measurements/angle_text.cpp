@@ -28,10 +28,11 @@ struct Leading {
     bool too_large;
 };
 
-// The powers of ten a double holds exactly.
-constexpr std::array<double, 23> exact_powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// The most digits of a plain decimal, and the powers of ten it is divided
+// by: all below 2^53, so a double holds them exactly.
+constexpr int most_plain_digits = 15;
+constexpr std::array<double, most_plain_digits + 1> exact_powers_of_ten = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A plain decimal of at most 15 digits, such as "-48.37" or "5.", read
 // without from_chars: its digits make a whole number a double holds
@@ -59,7 +60,7 @@ std::optional<Leading> plain_decimal(std::string_view text)
     }
     // An exponent is left to from_chars, which reads fixed notation only
     // and so stops at it, as this does.
-    if (count == 0 || count > 15)
+    if (count == 0 || count > most_plain_digits)
         return std::nullopt;
     const double magnitude = static_cast<double>(digits) / exact_powers_of_ten[static_cast<std::size_t>(decimals)];
     return Leading{text.starts_with('-') ? -magnitude : magnitude, i, false};
