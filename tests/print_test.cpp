@@ -2,12 +2,15 @@
 // scripts/test): its default queue keeps each job's document as a PDF.
 #include "error_boxes.h"
 #include "job_watcher.h"
+#include "morvo_net_run.h"
 #include "print_fixture.h"
 #include "printing.h"
 #include "renderings.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -292,6 +295,18 @@ TEST_F(Printing, AFullSpoolIsNamedAsSuch)
         press_print();
         EXPECT_EQ(boxes.texts(),
                   QStringList{"The page was not printed: the printing service has no space left to keep the page."});
+
+        // A page of megabytes is still being sent when the scheduler gives
+        // up on it and closes the connection: its answer is what is told.
+        QFile planes(scratch.filePath("planes.csv"));
+        ASSERT_TRUE(planes.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3000; ++i)
+            planes.write(QByteArray::number(i * 37 % 360) + ',' + QByteArray::number(i * 11 % 90) + '\n');
+        planes.close();
+        const ToolRun large = morvo_net({"--print", "--planes", planes.fileName()});
+        EXPECT_EQ(large.status, 1);
+        EXPECT_EQ(large.err.toStdString(),
+                  "morvo-net: The page was not printed: the printing service has no space left to keep the page\n");
         EXPECT_TRUE(captured().isEmpty());
     }
     expect_print_works();

@@ -52,15 +52,20 @@ bool failed(ipp_status_t status) { return status >= IPP_STATUS_ERROR_BAD_REQUEST
 
 [[noreturn]] void not_printed(const std::string& reason) { throw ServiceError(reason); }
 
+// A spool with no room left answers that the request is too large.
+bool spool_full()
+{
+    const std::string text = library().cupsLastErrorString();
+    return library().cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY || text.find("Too Large") != std::string::npos
+        || text.find("No space left") != std::string::npos;
+}
+
 // The scheduler's last word, put as the cause the user can act on.
 std::string last_reason()
 {
-    // A spool with no room left answers that the request is too large.
-    const std::string text = library().cupsLastErrorString();
-    if (library().cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY || text.find("Too Large") != std::string::npos
-        || text.find("No space left") != std::string::npos)
+    if (spool_full())
         return "the printing service has no space left to keep the page";
-    return text;
+    return library().cupsLastErrorString();
 }
 
 // One connection to the scheduler, for the thread that opened it.
@@ -419,12 +424,21 @@ JobEnd submit(const Destination& d, const std::string& title, const QByteArray& 
         connection.throw_if_lost();
         not_printed(last_reason());
     }
-    const bool sent =
+    const bool started =
         library().cupsStartDestDocument(http, d.dest, d.info, job_id, name, CUPS_FORMAT_PDF, 0, nullptr, 1)
-            == HTTP_STATUS_CONTINUE
-        && library().cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) == HTTP_STATUS_CONTINUE;
-    if (!sent || failed(library().cupsFinishDestDocument(http, d.dest, d.info))) {
-        const std::string reason = library().httpError(http) != 0 ? service_lost : last_reason();
+        == HTTP_STATUS_CONTINUE;
+    const http_status_t written =
+        started ? library().cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size()))
+                : HTTP_STATUS_ERROR;
+    // A scheduler that stops taking the page part-way (its spool is full)
+    // answers why and closes the connection, which breaks off the writing
+    // of the rest; its answer is still there to be read.
+    const bool broken_off = started && written == HTTP_STATUS_ERROR;
+    const bool finished = (written == HTTP_STATUS_CONTINUE || broken_off)
+                          && !failed(library().cupsFinishDestDocument(http, d.dest, d.info));
+    if (written != HTTP_STATUS_CONTINUE || !finished) {
+        const bool lost = broken_off || library().httpError(http) != 0;
+        const std::string reason = lost && !spool_full() ? service_lost : last_reason();
         library().cupsCancelDestJob(http, d.dest, job_id);
         not_printed(reason);
     }
