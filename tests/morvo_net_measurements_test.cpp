@@ -307,6 +307,17 @@ TEST(MorvoNetMeasurements, BadRowsAreRefusedNamingWhereAndNothingIsWritten)
     }
 }
 
+TEST(MorvoNetMeasurements, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.csv");
+    const QString out = dir.filePath("figure.png");
+    const ToolRun run = morvo_net({"--lines", missing, "-o", out}, {"env", "LC_ALL=C"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.toStdString(), "morvo-net: cannot read " + missing.toStdString() + ": No such file or directory\n");
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST(MorvoNetMeasurements, WithoutTheNetOnlyTheCircleTheMarkAndNorthRemain)
 {
     const QStringList net = lines_of(morvo_net({"--target", "paper", "--format", "trace", "--radius", "7"}).out);

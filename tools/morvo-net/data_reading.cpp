@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <istream>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace morvo {
 namespace {
@@ -46,7 +48,12 @@ void read_from(std::istream& in, DataSet& set, const std::string& source, const 
 
 }  // namespace
 
-std::optional<std::string> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
+std::string ReadingFailure::message() const
+{
+    return system_error == 0 ? text : text + ": " + std::strerror(system_error);
+}
+
+std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
 {
     for (DataSet& set : sets) {
         try {
@@ -59,11 +66,11 @@ std::optional<std::string> read_data_sets(std::vector<DataSet>& sets, const Read
             } else if (set.path == "-") {
                 read_from(std::cin, set, "standard input", options);
                 if (std::cin.bad())
-                    return "cannot read standard input: " + std::string(std::strerror(errno));
+                    return ReadingFailure{"cannot read standard input", errno};
             } else {
                 std::ifstream file(set.path, std::ios::binary);
                 if (!file.is_open())
-                    return "cannot read " + set.path + ": " + std::strerror(errno);
+                    return ReadingFailure{"cannot read " + set.path, errno};
                 std::error_code error;
                 if (std::filesystem::is_regular_file(set.path, error)) {
                     const std::uintmax_t bytes = std::filesystem::file_size(set.path, error);
@@ -72,13 +79,24 @@ std::optional<std::string> read_data_sets(std::vector<DataSet>& sets, const Read
                 }
                 read_from(file, set, set.path, options);
                 if (file.bad())
-                    return "cannot read " + set.path + ": " + std::strerror(errno);
+                    return ReadingFailure{"cannot read " + set.path, errno};
             }
         } catch (const ReadingError& e) {
-            return std::string(e.what());
+            return ReadingFailure{e.what()};
         }
     }
     return std::nullopt;
+}
+
+std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,
+                                                                const ReadingOptions& options)
+{
+    const auto read = [&sets, &options] { return read_data_sets(sets, options); };
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, read);
+    }
 }
 
 }  // namespace morvo

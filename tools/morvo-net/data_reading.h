@@ -6,14 +6,32 @@
 #include "data_sets.h"
 #include "reading.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morvo {
 
-// Reads every data set's measurements; the reason, naming the file, line
-// and column, when one cannot be read.
-std::optional<std::string> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options);
+// Why the data sets could not be read: the text, naming the file, line and
+// column, and the system's error where there is one. The system's error is
+// put in words only by message(), after Qt has set the program's locale, as
+// a reading on a thread of its own must not read the locale while Qt sets
+// it.
+struct ReadingFailure {
+    std::string text;
+    int system_error = 0;  // an errno value, or 0 for none
+
+    std::string message() const;
+};
+
+// Reads every data set's measurements; why not, when one cannot be read.
+std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options);
+
+// The same reading, on a thread of its own where one can be had, else when
+// its result is asked for. The sets and options are the reading's until
+// then.
+std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,
+                                                                const ReadingOptions& options);
 
 }  // namespace morvo

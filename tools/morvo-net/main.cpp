@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,15 +143,28 @@ int main(int argc, char** argv)
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "morvo-net: %s\n", qPrintable(message));
     });
+    auto parsed = parse_command_line(argc, argv);
+    // The measurements need nothing of Qt's: they are read while it starts
+    // and while it looks up the fonts that pictures and pages lay text in.
+    std::future<std::optional<ReadingFailure>> reading;
+    bool lays_out_text = false;
+    if (Parsed* drawing = std::get_if<Parsed>(&parsed); drawing != nullptr && drawing->request == Request::draw) {
+        const Options& options = drawing->options;
+        lays_out_text = options.print || options.format == Format::png || options.format == Format::svg
+                        || options.format == Format::pdf;
+        reading = read_data_sets_aside(drawing->options.data_sets, drawing->options.reading);
+    }
+
     int qt_argc = 1;  // the tool's own options are not Qt's
     QGuiApplication application(qt_argc, argv);
     take_signals_on_this_thread();
     install_font_substitutes();
+    if (lays_out_text)
+        look_up_installed_fonts();
 
-    const auto parsed = parse_command_line(argc, argv);
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return usage_failure(*reason);
-    Parsed request = std::get<Parsed>(parsed);
+    Parsed& request = std::get<Parsed>(parsed);
     switch (request.request) {
     case Request::help:
         std::fputs(usage_text().c_str(), stdout);
@@ -163,8 +177,8 @@ int main(int argc, char** argv)
         break;
     }
     // Every measurement is read before anything is written.
-    if (const auto reason = read_data_sets(request.options.data_sets, request.options.reading)) {
-        std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
+    if (const auto failure = reading.get()) {
+        std::fprintf(stderr, "morvo-net: %s\n", failure->message().c_str());
         return usage_error;
     }
     Options& options = request.options;
