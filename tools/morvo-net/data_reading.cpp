@@ -14,7 +14,6 @@
 #include <istream>
 #include <new>
 #include <system_error>
-#include <utility>
 
 namespace morvo {
 namespace {
@@ -44,13 +43,6 @@ void read_from(std::istream& in, DataSet& set, const std::string& source, const 
         read_planes(in, source, options, set.planes);
     else
         read_lines(in, source, set.lines);
-}
-
-}  // namespace
-
-std::string ReadingFailure::message() const
-{
-    return system_error == 0 ? text : text + ": " + std::strerror(system_error);
 }
 
 std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
@@ -86,6 +78,13 @@ std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const R
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::string ReadingFailure::message() const
+{
+    return system_error == 0 ? text : text + ": " + std::strerror(system_error);
 }
 
 std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,

@@ -25,12 +25,9 @@ struct ReadingFailure {
     std::string message() const;
 };
 
-// Reads every data set's measurements; why not, when one cannot be read.
-std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options);
-
-// The same reading, on a thread of its own where one can be had, else when
-// its result is asked for. The sets and options are the reading's until
-// then.
+// Reads every data set's measurements, on a thread of its own where one
+// can be had, else when the result is asked for; why not, when one cannot
+// be read. The sets and options are the reading's until then.
 std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,
                                                                 const ReadingOptions& options);
 
