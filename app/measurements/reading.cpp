@@ -125,9 +125,23 @@ std::array<Field, 2> first_numbers(const std::vector<std::string_view>& fields, 
 {
     std::array<Field, 2> numbers{};
     std::size_t found = 0;
-    for (std::size_t i = 0; i < fields.size() && found < 2; ++i)
-        if (is_numeric_field(fields[i]))
+    // The first field with text that is no number, and how many numbers
+    // came before it: the value it stands in the place of.
+    std::optional<Field> not_a_number;
+    std::size_t numbers_before = 0;
+    for (std::size_t i = 0; i < fields.size() && found < 2; ++i) {
+        if (is_numeric_field(fields[i])) {
             numbers[found++] = {fields[i], static_cast<std::int64_t>(i + 1)};
+        } else if (!not_a_number && !fields[i].empty()) {
+            not_a_number = Field{fields[i], static_cast<std::int64_t>(i + 1)};
+            numbers_before = found;
+        }
+    }
+    if (found < 2 && not_a_number) {
+        const Column column = numbers_before == 0 ? first : second;
+        fail(place, not_a_number->column,
+             std::string(column_titles[column]) + " " + quoted(not_a_number->text) + " is not a number");
+    }
     if (found == 0)
         fail(place, 0,
              "the row has no " + std::string(column_titles[first]) + " and " + std::string(column_titles[second]));

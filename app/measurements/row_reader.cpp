@@ -59,6 +59,9 @@ bool RowReader::fill_chunk()
 // without the carriage return of a CRLF; false at the end of the text.
 bool RowReader::read_line()
 {
+    // A row too long is told at the line it starts on, though it may have
+    // gone on over several lines inside a quoted field.
+    const std::int64_t row_start = row_.empty() ? line_ + 1 : row_line_;
     bool any = false;
     for (;;) {
         if (chunk_begin_ == chunk_end_ && !fill_chunk()) {
@@ -76,7 +79,7 @@ bool RowReader::read_line()
             chunk_begin_ = chunk_end_;
             any = true;
             if (row_.size() > longest_row)
-                throw reading_error(source_, line_ + 1, 0, "the row is longer than 1 MiB");
+                throw reading_error(source_, row_start, 0, "the row is longer than 1 MiB");
             continue;
         }
         row_.append(begin, static_cast<std::size_t>(line_break - begin));
@@ -85,7 +88,7 @@ bool RowReader::read_line()
     }
     ++line_;
     if (row_.size() > longest_row)
-        throw reading_error(source_, line_, 0, "the row is longer than 1 MiB");
+        throw reading_error(source_, row_start, 0, "the row is longer than 1 MiB");
     if (!row_.empty() && row_.back() == '\r')
         row_.pop_back();
     return true;
