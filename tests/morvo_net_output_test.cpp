@@ -139,24 +139,25 @@ TEST_F(Output, AnExistingFileIsReplacedKeepingItsModeAndTheLinksToIt)
     EXPECT_EQ(entries(dir.path()), (QStringList{"link.trace", "net.trace"}));
 }
 
-TEST_F(Output, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace)
+// Written in place, a file would be lost to a full disk or a signal
+// halfway: one that cannot be replaced whole is left as it was.
+TEST_F(Output, AWritableFileInAFolderTheUserCannotWriteIsLeftAsItWas)
 {
     QDir(dir.path()).mkdir("locked");
     const QString file = path("locked/net.trace");
     write_file(file, "old");
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
 
     // The superuser may write any folder: the tool runs as nobody then.
     const ToolRun run = morvo_net_as_ordinary_user({"-o", file});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(contents_of(file), default_trace());
-    struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(), "morvo-net: cannot write " + file.toStdString()
+                                         + ": no new file can be made in its folder " + path("locked").toStdString()
+                                         + " to replace it whole (Permission denied); it is left as it was\n");
+    EXPECT_EQ(contents_of(file), "old");
     EXPECT_EQ(entries(path("locked")), QStringList{"net.trace"});
+    QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Output, AFifoIsWrittenToItsReaderAndStaysAFifo)
@@ -404,36 +405,39 @@ std::array<int, 2> full_pipe()
     return ends;
 }
 
-// A signal that ends the program while its file is half made removes the
-// file beside the output, keeps the old one, and ends it as the signal
-// would: the shell tells 128 + the signal's number. The program is held on
-// its standard error, a full pipe, where it tells the step's error before it
-// writes the file.
+// A signal that ends the program while its files are half made removes
+// the files beside the outputs (the figure's and the statistics'), keeps
+// the old ones, and ends it as the signal would: the shell tells 128 + the
+// signal's number. The program is held on its standard error, a full pipe,
+// where it tells the step's error before it writes the files.
 TEST_F(Output, ASignalRemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         write_file(path("net.png"), "good");
+        write_file(path("stats.json"), "kept");
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
         const std::array<int, 2> error = full_pipe();
         ASSERT_GE(error[0], 0);
 
-        const pid_t pid = start_morvo_net({"--step", "0", "-o", path("net.png")}, error[1]);
+        const pid_t pid = start_morvo_net(
+            {"--plane", "120/45", "--stats", path("stats.json"), "--step", "0", "-o", path("net.png")}, error[1]);
         ASSERT_GT(pid, 0);
-        // The temporary file beside the output appears.
-        bool created = false;
+        // The temporary files beside the outputs appear.
+        int created = 0;
         alignas(inotify_event) char events[4096];
         pollfd ready{watch, POLLIN, 0};
-        while (!created && ::poll(&ready, 1, 60000) == 1) {
+        while (created < 2 && ::poll(&ready, 1, 60000) == 1) {
             const ssize_t length = ::read(watch, events, sizeof events);
             for (ssize_t at = 0; at < length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                created = created || (event->len > 0 && QByteArray(event->name).startsWith(".morvo-net-"));
+                if (event->len > 0 && QByteArray(event->name).startsWith(".morvo-net-"))
+                    ++created;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
-        EXPECT_TRUE(created) << "no temporary file appeared";
+        EXPECT_EQ(created, 2) << "the temporary files did not appear";
         ::kill(pid, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -443,7 +447,8 @@ TEST_F(Output, ASignalRemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould)
 
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
         EXPECT_EQ(contents_of(path("net.png")), "good");
-        EXPECT_EQ(entries(dir.path()), QStringList{"net.png"}) << "signal " << signal;
+        EXPECT_EQ(contents_of(path("stats.json")), "kept");
+        EXPECT_EQ(entries(dir.path()), (QStringList{"net.png", "stats.json"})) << "signal " << signal;
     }
 }
 

@@ -1,18 +1,16 @@
 #include "data_reading.h"
 
+#include "descriptor_input.h"
 #include "reading_error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <future>
-#include <iostream>
 #include <istream>
 #include <new>
+#include <string>
 #include <system_error>
 
 namespace morvo {
@@ -48,34 +46,34 @@ void read_from(std::istream& in, DataSet& set, const std::string& source, const 
 std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
 {
     for (DataSet& set : sets) {
-        try {
-            if (set.inline_text) {
+        if (set.inline_text) {
+            try {
                 const std::string option = set.kind == DataKind::planes ? "--plane" : "--line";
                 if (set.kind == DataKind::planes)
                     set.planes.push_back(plane_from_text(*set.inline_text, option, options));
                 else
                     set.lines.push_back(line_from_text(*set.inline_text, option));
-            } else if (set.path == "-") {
-                read_from(std::cin, set, "standard input", options);
-                if (std::cin.bad())
-                    return ReadingFailure{"cannot read standard input", errno};
-            } else {
-                std::ifstream file(set.path, std::ios::binary);
-                if (!file.is_open())
-                    return ReadingFailure{"cannot read " + set.path, errno};
-                std::error_code error;
-                if (std::filesystem::is_regular_file(set.path, error)) {
-                    const std::uintmax_t bytes = std::filesystem::file_size(set.path, error);
-                    if (!error)
-                        make_room(set, bytes);
-                }
-                read_from(file, set, set.path, options);
-                if (file.bad())
-                    return ReadingFailure{"cannot read " + set.path, errno};
+            } catch (const ReadingError& e) {
+                return ReadingFailure{e.what()};
             }
+            continue;
+        }
+        const std::string name = set.path == "-" ? "standard input" : set.path;
+        DescriptorInput input(set.path);
+        if (input.error() != 0)
+            return ReadingFailure{"cannot read " + name, input.error()};
+        make_room(set, input.regular_size());
+        try {
+            read_from(input, set, name, options);
         } catch (const ReadingError& e) {
+            // A read the system refused is told with its reason, wherever
+            // in the text it came.
+            if (input.error() != 0)
+                return ReadingFailure{"cannot read " + name, input.error()};
             return ReadingFailure{e.what()};
         }
+        if (input.error() != 0)
+            return ReadingFailure{"cannot read " + name, input.error()};
     }
     return std::nullopt;
 }

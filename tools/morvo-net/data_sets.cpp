@@ -1,5 +1,7 @@
 #include "data_sets.h"
 
+#include "printable_text.h"
+
 namespace morvo {
 
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen)
@@ -13,7 +15,8 @@ SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_
             pick(set.style.symbol_size, common.symbol_size, on_screen ? 6.0 : 2.0),
             pick(set.style.colour, common.colour, black),
             pick(set.style.line_width, common.line_width, on_screen ? 1.0 : 0.25),
-            pick(set.style.name, common.name, set.source)};
+            // Named in every file made, whatever bytes the name was given in.
+            printable_text(pick(set.style.name, common.name, set.source))};
 }
 
 }  // namespace morvo

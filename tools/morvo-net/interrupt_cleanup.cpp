@@ -12,10 +12,12 @@ namespace {
 
 constexpr int cleaned_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// The temporary file's name, read by the handler: only what is
-// async-signal-safe, no allocation.
-char temporary_path[PATH_MAX];
-volatile std::sig_atomic_t temporary_set = 0;
+// The temporary files' names, read by the handler: only what is
+// async-signal-safe, no allocation. An output and its statistics: two at
+// once, and room to spare.
+constexpr int most_temporaries = 4;
+char temporary_paths[most_temporaries][PATH_MAX];
+volatile std::sig_atomic_t temporary_set[most_temporaries] = {};
 
 sigset_t cleaned_set()
 {
@@ -28,8 +30,9 @@ sigset_t cleaned_set()
 
 extern "C" void on_signal(int signal)
 {
-    if (temporary_set)
-        ::unlink(temporary_path);
+    for (int i = 0; i < most_temporaries; ++i)
+        if (temporary_set[i])
+            ::unlink(temporary_paths[i]);
     // Die of the signal itself: it is blocked while this handler runs, and
     // is taken with its default action as the handler returns.
     std::signal(signal, SIG_DFL);
@@ -71,15 +74,24 @@ SignalsHeld::SignalsHeld()
 
 SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
-void remove_on_interrupt(const std::string& path)
+int remove_on_interrupt(const std::string& path)
 {
-    temporary_set = 0;
-    if (path.size() >= sizeof temporary_path)
-        return;
-    std::memcpy(temporary_path, path.c_str(), path.size() + 1);
-    temporary_set = 1;
+    if (path.size() >= PATH_MAX)
+        return -1;
+    for (int i = 0; i < most_temporaries; ++i) {
+        if (temporary_set[i])
+            continue;
+        std::memcpy(temporary_paths[i], path.c_str(), path.size() + 1);
+        temporary_set[i] = 1;
+        return i;
+    }
+    return -1;
 }
 
-void keep_on_interrupt() { temporary_set = 0; }
+void keep_on_interrupt(int place)
+{
+    if (place >= 0 && place < most_temporaries)
+        temporary_set[place] = 0;
+}
 
 }  // namespace morvo

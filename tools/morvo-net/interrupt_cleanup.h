@@ -1,6 +1,6 @@
 #pragma once
 
-// A temporary file that a signal ending the program (SIGINT, SIGTERM,
+// Temporary files that a signal ending the program (SIGINT, SIGTERM,
 // SIGHUP, SIGPIPE) removes before the program dies of that signal, so that
 // the shell sees the status it expects (128 + the signal's number).
 
@@ -29,10 +29,12 @@ private:
     sigset_t saved_;  // the thread's signal mask before
 };
 
-// The one temporary file a signal removes; set and forgotten with the
-// signals held (SignalsHeld), so that it is never half-written when a
-// signal comes.
-void remove_on_interrupt(const std::string& path);
-void keep_on_interrupt();
+// The temporary files a signal removes, each set and forgotten with the
+// signals held (SignalsHeld), so that none is half-written when a signal
+// comes. remove_on_interrupt() gives the file's place among them, which
+// keep_on_interrupt() then takes; none (-1) when there is no room left or
+// the name is too long, and the file is then not written at all.
+int remove_on_interrupt(const std::string& path);
+void keep_on_interrupt(int place);
 
 }  // namespace morvo

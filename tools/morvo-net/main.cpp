@@ -7,6 +7,7 @@
 #include "output_file.h"
 #include "page_fit.h"
 #include "part_sink.h"
+#include "path_clashes.h"
 #include "qt_fonts.h"
 #include "render_error.h"
 #include "sheets.h"
@@ -24,8 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
-#include <vector>
 
 using namespace morvo;
 
@@ -40,7 +41,8 @@ int usage_failure(const std::string& reason)
     return usage_error;
 }
 
-// Writes the statistics, once the figure is written; whether it could.
+// Writes the statistics where they go, not yet put in place; whether it
+// could.
 bool write_statistics(const Options& options, StatisticsOutput* stats)
 {
     if (stats == nullptr)
@@ -54,16 +56,23 @@ bool write_statistics(const Options& options, StatisticsOutput* stats)
     return true;
 }
 
-int run(const Options& options, StatisticsOutput* stats)
+// Puts the statistics' file in place; whether it could.
+bool commit_statistics(StatisticsOutput* stats)
 {
-    std::optional<OutputFile> output;
+    if (stats == nullptr)
+        return true;
     try {
-        output.emplace(options.output);
+        stats->commit();
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
-        return drawing_error;
+        return false;
     }
-    if (is_binary(options.format) && output->is_terminal()) {
+    return true;
+}
+
+int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
+{
+    if (is_binary(options.format) && output.is_terminal()) {
         std::fprintf(stderr,
                      "morvo-net: not writing %s to a terminal: name a file with -o, or redirect standard output\n",
                      name_of(options.format));
@@ -83,11 +92,11 @@ int run(const Options& options, StatisticsOutput* stats)
         // Into a regular file, a large document is written as it is made:
         // the file is only put in place once it is whole.
         PartSink ahead;
-        if (output->replaced_whole())
-            ahead = [&](std::string_view part) { output->write_part(part); };
+        if (output.replaced_whole())
+            ahead = [&](std::string_view part) { output.write_part(part); };
         out = render(options, *sheet, ahead);
     } catch (const RenderError& e) {
-        std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output->name().c_str(), e.what());
+        std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output.name().c_str(), e.what());
         return drawing_error;
     } catch (const std::exception& e) {
         // The printer target without a printer, a page that cannot be made,
@@ -99,35 +108,43 @@ int run(const Options& options, StatisticsOutput* stats)
     if (!out.error.empty())
         std::fprintf(stderr, "morvo-net: %s: %s\n", option_that_stopped(options, *sheet).c_str(),
                      out.error.c_str());
+    // The statistics, small, go first: where they cannot be written, a
+    // figure written in place is not written either, and none is replaced.
+    if (!write_statistics(options, stats))
+        return drawing_error;
     try {
-        std::vector<std::string_view> parts;
         for (const std::string& part : out.parts)
-            parts.emplace_back(part);
-        output->write_all(parts);
+            output.write_part(part);
+        output.complete();
+        output.commit();
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
     }
-    if (!write_statistics(options, stats))
+    if (!commit_statistics(stats))
         return drawing_error;
     return out.error.empty() ? 0 : drawing_error;
 }
 
 int print(const Options& options, StatisticsOutput* stats)
 {
+    // The statistics are made ready first, so that a file that cannot take
+    // them stops the tool before anything is printed.
+    if (!write_statistics(options, stats))
+        return drawing_error;
     try {
         const std::string error = print_page(options);
         if (!error.empty()) {
             // What was drawn is printed, and the statistics written with it.
             std::fprintf(stderr, "morvo-net: %s\n", error.c_str());
-            write_statistics(options, stats);
+            commit_statistics(stats);
             return drawing_error;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return drawing_error;
     }
-    return write_statistics(options, stats) ? 0 : drawing_error;
+    return commit_statistics(stats) ? 0 : drawing_error;
 }
 
 }  // namespace
@@ -144,6 +161,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "morvo-net: %s\n", qPrintable(message));
     });
     auto parsed = parse_command_line(argc, argv);
+    // Every file the run reads and writes is told apart before any is
+    // touched.
+    if (const Parsed* drawing = std::get_if<Parsed>(&parsed); drawing != nullptr && drawing->request == Request::draw) {
+        if (auto clash = path_clash(drawing->options))
+            parsed = std::move(*clash);
+    }
     // The measurements need nothing of Qt's: they are read while it starts
     // and while it looks up the fonts that pictures and pages lay text in.
     std::future<std::optional<ReadingFailure>> reading;
@@ -190,8 +213,17 @@ int main(int argc, char** argv)
             return usage_error;
         }
     }
-    // The statistics' file is opened before anything is written, so that
-    // one that cannot be written leaves the figure unwritten too.
+    // Every output is opened before anything is written, so that one that
+    // cannot be written leaves the others unwritten too.
+    std::optional<OutputFile> output;
+    if (!options.print) {
+        try {
+            output.emplace(options.output.empty() ? "-" : options.output);
+        } catch (const OutputError& e) {
+            std::fprintf(stderr, "morvo-net: %s\n", e.what());
+            return drawing_error;
+        }
+    }
     std::optional<StatisticsOutput> stats;
     if (!options.stats.empty()) {
         try {
@@ -206,5 +238,5 @@ int main(int argc, char** argv)
     StatisticsOutput* stats_output = stats ? &*stats : nullptr;
     if (options.print)
         return print(options, stats_output);
-    return run(options, stats_output);
+    return run(options, *output, stats_output);
 }

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -118,22 +117,6 @@ std::string shortest(double value)
     char text[32];
     const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
     return error == std::errc{} ? std::string(text, end) : "?";
-}
-
-// Whether two file names (neither of them standard output) reach the same
-// file, whether it exists yet or not.
-bool same_file(const std::string& first, const std::string& second)
-{
-    if (first.empty() || second.empty() || first == "-" || second == "-")
-        return false;
-    std::error_code error;
-    if (std::filesystem::equivalent(first, second, error))
-        return true;
-    const std::filesystem::path a = std::filesystem::weakly_canonical(first, error);
-    if (error)
-        return false;
-    const std::filesystem::path b = std::filesystem::weakly_canonical(second, error);
-    return !error && a == b;
 }
 
 // A whole number in full, nothing after it.
@@ -521,13 +504,16 @@ const OptionSpec option_table[] = {
     {nullptr, 'o', "FILE", Targets::all, "\n",
      "where to write; '-' or none: standard output; example: -o net.pdf\n"
      "A regular file is replaced whole once the net is written, or left as it\n"
-     "was; in a folder you cannot write to, a file you can write is written in\n"
-     "place (not atomically). A file you may not write is refused, and a\n"
-     "dangling symbolic link makes the file it points to, as the shell's > does.\n"
+     "was: one in a folder you cannot write to is refused, never written in\n"
+     "place. A file you may not write is refused, and a dangling symbolic\n"
+     "link makes the file it points to, as the shell's > does.\n"
      "/dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written\n"
      "through the descriptor the shell opened, so >> appends. Devices, pipes\n"
-     "and sockets are written in place. PNG and PDF are not written to a terminal.",
+     "and sockets are written in place. PNG and PDF are not written to a terminal.\n"
+     "No output may name another output or a file that is read.",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value.empty())
+             return std::string("-o takes a file name, or '-' for standard output");
          p.options.output = value;
          return std::nullopt;
      }},
@@ -624,8 +610,6 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         return std::string("--contours needs measurements: give --planes, --lines, --plane or --line");
     if (!options.stats.empty() && options.data_sets.empty())
         return std::string("--stats needs measurements: give --planes, --lines, --plane or --line");
-    if (same_file(options.stats, options.output))
-        return "--stats and -o both name \"" + options.stats + "\": the statistics would replace the figure";
     if (options.girdle && !holds(DataKind::planes))
         return std::string("--girdle is drawn for data sets of planes: give --planes or --plane");
     if (options.mean && !holds(DataKind::lines))

@@ -34,7 +34,7 @@ struct Options {
     std::string radius = "8";
     Target target = Target::screen;
     Format format = Format::trace;
-    std::string output;  // empty or "-": standard output
+    std::string output;  // "-", or not given (empty): standard output
 
     // How the net is drawn (screen and paper).
     Projection projection = Projection::equal_angle;

@@ -1,17 +1,16 @@
 #include "output_file.h"
 
+#include "file_paths.h"
 #include "interrupt_cleanup.h"
+#include "standard_descriptors.h"
 
 #include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <sys/types.h>
-#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -24,64 +23,6 @@ namespace morvo {
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
-
-// The descriptor a path names when it names one this process has open
-// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): what it leads to
-// is written through that descriptor, as the shell's redirection set it up.
-std::optional<int> named_descriptor(const std::string& path)
-{
-    if (path == "/dev/stdout")
-        return STDOUT_FILENO;
-    if (path == "/dev/stderr")
-        return STDERR_FILENO;
-    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
-        if (path.rfind(folder, 0) != 0 || path.size() == folder.size())
-            continue;
-        const char* first = path.c_str() + folder.size();
-        const char* last = path.c_str() + path.size();
-        int fd = -1;
-        const auto [end, error] = std::from_chars(first, last, fd);
-        if (error == std::errc{} && end == last)
-            return fd;
-    }
-    return std::nullopt;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a path leads to, through any symbolic links, so that a link is
-// kept and the file behind it is replaced.
-std::string resolved(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) != nullptr)
-        return buffer;
-    return path;
-}
-
-// Where a path that leads to no file would be created: through a dangling
-// symbolic link, the file it points to, as the shell's redirection creates it.
-std::string creation_target(std::string path)
-{
-    for (int links = 0; links < 40; ++links) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer)
-            return path;
-        const std::string link(buffer, static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : folder_of(path) + '/' + link;
-    }
-    return path;
-}
 
 int connect_socket(const std::string& path)
 {
@@ -106,13 +47,19 @@ int connect_socket(const std::string& path)
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == "-" ? "standard output" : path)
+OutputFile::OutputFile(const std::string& path) : name_(path == "-" ? "standard output" : path)
 {
-    if (path.empty() || path == "-") {
+    // A standard descriptor that was closed when the program started stands
+    // on /dev/null since: written to, it would swallow the output unseen.
+    if (path == "-") {
+        if (was_closed_at_start(STDOUT_FILENO))
+            fail("cannot write", EBADF);
         fd_ = STDOUT_FILENO;
         return;
     }
     if (const auto descriptor = named_descriptor(path)) {
+        if (was_closed_at_start(*descriptor))
+            fail("cannot write", EBADF);
         // Never reopened: the descriptor keeps its offset and its append mode.
         fd_ = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0)
@@ -146,41 +93,42 @@ OutputFile::OutputFile(const std::string& path) : name_(path.empty() || path == 
     // A regular file, new or old: written beside it under another name and
     // renamed over it once whole.
     target_ = exists ? resolved(path) : creation_target(path);
-    std::string pattern = folder_of(target_) + "/.morvo-net-XXXXXX";
+    const std::string folder = folder_of(target_);
+    std::string pattern = folder + "/.morvo-net-XXXXXX";
+    int error = 0;
     {
         const SignalsHeld held;
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        error = errno;
         if (fd_ >= 0) {
             owns_fd_ = true;
+            interrupt_place_ = remove_on_interrupt(pattern);
             temporary_ = pattern;
-            remove_on_interrupt(pattern);
+            if (interrupt_place_ < 0) {
+                // A file no signal could take away is not left to chance.
+                discard_temporary();
+                fail("cannot write", ENAMETOOLONG);
+            }
         }
     }
-    if (fd_ >= 0) {
-        const mode_t mode = exists ? existing.st_mode & 07777 : [] {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            return static_cast<mode_t>(0666 & ~mask);
-        }();
-        if (::fchmod(fd_, mode) != 0) {
-            const int error = errno;
-            discard_temporary();
-            fail("cannot write", error);
-        }
-        return;
+    if (fd_ < 0) {
+        // Written in place, a file that meets a full disk or an ended
+        // program halfway would be lost: it is left as it was instead.
+        if (exists && (error == EACCES || error == EPERM || error == EROFS))
+            throw OutputError("cannot write " + name_ + ": no new file can be made in its folder " + folder
+                              + " to replace it whole (" + reason(error) + "); it is left as it was");
+        fail("cannot write", error);
     }
-    const int error = errno;
-    // A writable file in a folder that is not: written in place.
-    if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd_ >= 0) {
-            owns_fd_ = true;
-            truncate_before_writing_ = true;
-            return;
-        }
-        fail("cannot write", errno);
+    const mode_t mode = exists ? existing.st_mode & 07777 : [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    if (::fchmod(fd_, mode) != 0) {
+        const int fchmod_error = errno;
+        discard_temporary();
+        fail("cannot write", fchmod_error);
     }
-    fail("cannot write", error);
 }
 
 OutputFile::~OutputFile() { discard_temporary(); }
@@ -190,7 +138,7 @@ void OutputFile::discard_temporary()
     if (temporary_) {
         const SignalsHeld held;
         ::unlink(temporary_->c_str());
-        keep_on_interrupt();
+        keep_on_interrupt(interrupt_place_);
         temporary_.reset();
     }
     if (owns_fd_ && fd_ >= 0)
@@ -211,21 +159,14 @@ void OutputFile::write_all(const std::vector<std::string_view>& parts)
 {
     for (const std::string_view part : parts)
         write_part(part);
-    finish();
-}
-
-void OutputFile::begin_writing()
-{
-    // A file written in place keeps what it held until there is something
-    // to replace it with.
-    if (!written_ && truncate_before_writing_ && ::ftruncate(fd_, 0) != 0)
-        fail("cannot write", errno);
-    written_ = true;
+    complete();
+    commit();
 }
 
 void OutputFile::write_part(std::string_view part)
 {
-    begin_writing();
+    if (fd_ < 0)
+        fail("cannot write", EBADF);
     const char* data = part.data();
     std::size_t size = part.size();
     while (size > 0) {
@@ -242,29 +183,33 @@ void OutputFile::write_part(std::string_view part)
     }
 }
 
-void OutputFile::finish()
+void OutputFile::complete()
 {
-    begin_writing();
-    if (temporary_) {
-        if (::fsync(fd_) != 0)
-            fail("cannot write", errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            fail("cannot write", errno);
-        const SignalsHeld held;
-        if (::rename(temporary_->c_str(), target_.c_str()) != 0)
-            fail("cannot write", errno);
-        keep_on_interrupt();
-        temporary_.reset();
+    if (completed_)
         return;
-    }
+    if (fd_ < 0)
+        fail("cannot write", EBADF);
+    if (temporary_ && ::fsync(fd_) != 0)
+        fail("cannot write", errno);
     if (owns_fd_) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
             fail("cannot write", errno);
     }
+    completed_ = true;
+}
+
+void OutputFile::commit()
+{
+    complete();
+    if (!temporary_)
+        return;
+    const SignalsHeld held;
+    if (::rename(temporary_->c_str(), target_.c_str()) != 0)
+        fail("cannot write", errno);
+    keep_on_interrupt(interrupt_place_);
+    temporary_.reset();
 }
 
 }  // namespace morvo

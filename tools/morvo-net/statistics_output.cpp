@@ -29,11 +29,18 @@ void StatisticsOutput::write(std::span<const OrientationStatistics> statistics)
     }
     const std::string bytes = text.str();
     if (file_) {
-        file_->write_all(bytes.data(), bytes.size());
+        file_->write_part(bytes);
+        file_->complete();
         return;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), stderr) != bytes.size() || std::fflush(stderr) != 0)
         throw OutputError("cannot write the statistics to standard error");
+}
+
+void StatisticsOutput::commit()
+{
+    if (file_)
+        file_->commit();
 }
 
 }  // namespace morvo

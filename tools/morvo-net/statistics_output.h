@@ -18,9 +18,11 @@ public:
     // Opens the file, unless it is "-". Throws OutputError naming it.
     explicit StatisticsOutput(const std::string& path);
 
-    // Writes the statistics. Throws OutputError naming what could not be
-    // written.
+    // Writes the statistics: the table at once, the JSON into its file,
+    // which commit() then puts in place. Throws OutputError naming what
+    // could not be written.
     void write(std::span<const OrientationStatistics> statistics);
+    void commit();
 
 private:
     std::optional<OutputFile> file_;

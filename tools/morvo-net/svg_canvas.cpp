@@ -3,6 +3,7 @@
 #include "qt_canvas.h"
 #include "qt_colours.h"
 #include "qt_fonts.h"
+#include "printable_text.h"
 #include "whole_number_text.h"
 
 #include <QFontInfo>
@@ -84,7 +85,7 @@ void put_on_device_units(std::string& out, const Pen& pen)
 std::string escaped(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
+    for (char c : printable_text(text)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
