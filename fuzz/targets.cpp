@@ -2,7 +2,10 @@
 
 #include "arithmetic.h"
 #include "conversions.h"
+#include "measurement.h"
 #include "net.h"
+#include "reading.h"
+#include "reading_error.h"
 #include "renderings.h"
 #include "runtime_error.h"
 
@@ -14,9 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace morvo::fuzz {
 namespace {
@@ -247,6 +253,47 @@ int construction(const std::uint8_t* data, std::size_t size)
     }
     if (canvas.lines > 64264)
         fail("no net has more segments than the step of 1", rest);
+    return 0;
+}
+
+int measurement_rows(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int reading = data[0] % 3;
+    const std::string text(as_text(data + 1, size - 1));
+    std::istringstream in(text);
+    std::vector<Plane> planes;
+    std::vector<Line> lines;
+    try {
+        if (reading == 2)
+            read_lines(in, "fuzz.csv", lines);
+        else
+            read_planes(in, "fuzz.csv", {.strike = reading == 1}, planes);
+    } catch (const ReadingError& e) {
+        // Told at a line of the text: "fuzz.csv:LINE[:COLUMN]: why".
+        const std::string_view message = e.what();
+        if (!message.starts_with("fuzz.csv:"))
+            fail("an error names the file", message);
+        std::int64_t line = 0;
+        const char* first = message.data() + 9;
+        const auto [end, error] = std::from_chars(first, message.data() + message.size(), line);
+        const auto line_breaks = std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
+        if (error != std::errc{} || end == first || line < 1 || line > line_breaks + 1)
+            fail("an error names a line of the text", message);
+    } catch (const std::exception& e) {
+        fail("only reading errors are raised", e.what());
+    }
+    // Nothing read is out of range, and no row gives two measurements.
+    for (const Plane& p : planes)
+        if (!(p.dip_direction >= 0 && p.dip_direction < 360 && p.dip >= 0 && p.dip <= 90))
+            fail("every plane lies in range", text);
+    for (const Line& l : lines)
+        if (!(l.trend >= 0 && l.trend < 360 && l.plunge >= 0 && l.plunge <= 90))
+            fail("every line lies in range", text);
+    const auto rows = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r')) + 1;
+    if (planes.size() + lines.size() > rows)
+        fail("no more measurements than rows", text);
     return 0;
 }
 

@@ -23,6 +23,9 @@ int radius_text(const std::uint8_t* data, std::size_t size);
 // The input's first byte picks the rendering (screen or paper); the rest is
 // the step text and the radius text, separated by a newline.
 int construction(const std::uint8_t* data, std::size_t size);
+// The input's first byte picks the reading (planes, planes by strike, or
+// lines); the rest is the text of measurements, read as a file.
+int measurement_rows(const std::uint8_t* data, std::size_t size);
 
 using Target = int (*)(const std::uint8_t*, std::size_t);
 

@@ -117,3 +117,4 @@ void replay(const std::string& name, Target target)
 TEST(FuzzReplay, StepText) { replay("step_text", morvo::fuzz::step_text); }
 TEST(FuzzReplay, RadiusText) { replay("radius_text", morvo::fuzz::radius_text); }
 TEST(FuzzReplay, Construction) { replay("construction", morvo::fuzz::construction); }
+TEST(FuzzReplay, MeasurementRows) { replay("measurement_rows", morvo::fuzz::measurement_rows); }
