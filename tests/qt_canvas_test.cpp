@@ -2,7 +2,7 @@
 #include "renderings.h"
 #include "qt_canvas.h"
 #include "qt_colours.h"
-#include "qt_fonts.h"
+#include "arithmetic.h"
 #include "pixel_lines.h"
 
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "qt_canvas.h"
 
 #include "qt_colours.h"
-#include "qt_fonts.h"
+#include "arithmetic.h"
 #include "vector_state.h"
 
 #include <QFontMetrics>

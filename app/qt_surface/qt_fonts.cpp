@@ -1,14 +1,11 @@
 #include "qt_fonts.h"
 
-#include "arithmetic.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
 namespace morvo {
-
-int points_to_pixels(int points, int dots_per_inch) { return MulDiv(points, dots_per_inch, 72); }
 
 void install_font_substitutes()
 {

@@ -71,6 +71,9 @@ inline double real_div(double a, double b)
 // fit, as the system's own MulDiv gives.
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
 
+// Points to device units at a resolution, rounded to the nearest unit.
+inline int points_to_pixels(int points, int dots_per_inch) { return MulDiv(points, dots_per_inch, 72); }
+
 // The radius is held in a six-byte real: magnitudes above its largest value
 // overflow, magnitudes below its smallest normal value become 0.
 inline constexpr double held_real_max = (2.0 - 0x1p-39) * 0x1p126;  // about 1.7e38

@@ -22,13 +22,13 @@ constexpr std::string_view no_resultant = "R = 0";
 constexpr std::string_view whole_sphere = "the 95 % cone covers the whole sphere";
 
 template <typename T>
-Figure<T> value(T v)
+Reckoned<T> value(T v)
 {
     return {std::move(v), {}};
 }
 
 template <typename T>
-Figure<T> undefined(std::string_view why)
+Reckoned<T> undefined(std::string_view why)
 {
     return {std::nullopt, why};
 }

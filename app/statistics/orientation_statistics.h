@@ -21,8 +21,10 @@ namespace morvo {
 
 enum class MeasurementKind { planes, lines };
 
+// A figure reckoned from the data: its value, or why the data leave it
+// undefined.
 template <typename T>
-struct Figure {
+struct Reckoned {
     std::optional<T> value;
     // Why there is no value; empty when there is one.
     std::string_view undefined_because;
@@ -31,30 +33,30 @@ struct Figure {
 // Fisher's figures of a set of lines.
 struct FisherFigures {
     // The resultant of the lower-hemisphere unit vectors.
-    Figure<Line> mean;
+    Reckoned<Line> mean;
     double resultant_length;       // R = |sum v|
     double mean_resultant_length;  // R / n (0 for no data)
-    Figure<double> kappa;          // (n - 1) / (n - R)
-    Figure<double> alpha95;        // degrees
+    Reckoned<double> kappa;          // (n - 1) / (n - R)
+    Reckoned<double> alpha95;        // degrees
 };
 
 // The pi-girdle of a set of planes: the great circle whose pole is the S3
 // eigenvector, and that pole as the fold axis.
 struct GirdleFigures {
-    Figure<Line> fold_axis;
-    Figure<Plane> girdle;
+    Reckoned<Line> fold_axis;
+    Reckoned<Plane> girdle;
 };
 
 struct OrientationStatistics {
     std::string name;
     MeasurementKind kind;
     std::int64_t n;
-    Figure<std::array<double, 3>> eigenvalues;
+    Reckoned<std::array<double, 3>> eigenvalues;
     // Of S1, S2, S3; an eigenvector is undefined where its eigenvalue
     // equals another.
-    std::array<Figure<Line>, 3> eigenvectors;
-    Figure<double> woodcock_k;
-    Figure<double> woodcock_c;
+    std::array<Reckoned<Line>, 3> eigenvectors;
+    Reckoned<double> woodcock_k;
+    Reckoned<double> woodcock_c;
     std::optional<FisherFigures> fisher;  // lines only
     std::optional<GirdleFigures> girdle;  // planes only
 };

@@ -19,7 +19,7 @@ std::string undefined(std::string_view why)
     return "undefined (" + std::string(why) + ")";
 }
 
-std::string number(const Figure<double>& f, int decimals)
+std::string number(const Reckoned<double>& f, int decimals)
 {
     return f.value ? fixed_text(*f.value, decimals) : undefined(f.undefined_because);
 }
@@ -29,7 +29,7 @@ std::string angle(double degrees)
     return fixed_text(degrees, 1);
 }
 
-std::string direction(const Figure<Line>& f)
+std::string direction(const Reckoned<Line>& f)
 {
     return f.value ? angle(f.value->trend) + "/" + angle(f.value->plunge) : undefined(f.undefined_because);
 }

@@ -1,7 +1,7 @@
 // morvo-net: the net of the Morvo window, or of its printed page, written
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
-#include "contour_figure.h"
 #include "data_reading.h"
+#include "figure.h"
 #include "interrupt_cleanup.h"
 #include "options.h"
 #include "output_file.h"
@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <exception>
 #include <future>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,12 +42,12 @@ int usage_failure(const std::string& reason)
 
 // Writes the statistics where they go, not yet put in place; whether it
 // could.
-bool write_statistics(const Options& options, StatisticsOutput* stats)
+bool write_statistics(const Figure& figure, StatisticsOutput* stats)
 {
     if (stats == nullptr)
         return true;
     try {
-        stats->write(data_set_statistics(options));
+        stats->write(figure.statistics);
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return false;
@@ -70,7 +69,7 @@ bool commit_statistics(StatisticsOutput* stats)
     return true;
 }
 
-int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
+int run(const Options& options, const Figure& figure, OutputFile& output, StatisticsOutput* stats)
 {
     if (is_binary(options.format) && output.is_terminal()) {
         std::fprintf(stderr,
@@ -84,7 +83,7 @@ int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
     try {
         sheet.emplace(sheet_for(options));
         if (options.target == Target::paper && !options.allow_clip && options.format != Format::density) {
-            if (const auto reason = misfit(options, *sheet)) {
+            if (const auto reason = misfit(options, figure, *sheet)) {
                 std::fprintf(stderr, "morvo-net: %s\n", reason->c_str());
                 return drawing_error;
             }
@@ -94,7 +93,7 @@ int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
         PartSink ahead;
         if (output.replaced_whole())
             ahead = [&](std::string_view part) { output.write_part(part); };
-        out = render(options, *sheet, ahead);
+        out = render(options, figure, *sheet, ahead);
     } catch (const RenderError& e) {
         std::fprintf(stderr, "morvo-net: cannot write %s: %s\n", output.name().c_str(), e.what());
         return drawing_error;
@@ -106,11 +105,11 @@ int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
     }
 
     if (!out.error.empty())
-        std::fprintf(stderr, "morvo-net: %s: %s\n", option_that_stopped(options, *sheet).c_str(),
+        std::fprintf(stderr, "morvo-net: %s: %s\n", option_that_stopped(options, figure, *sheet).c_str(),
                      out.error.c_str());
     // The statistics, small, go first: where they cannot be written, a
     // figure written in place is not written either, and none is replaced.
-    if (!write_statistics(options, stats))
+    if (!write_statistics(figure, stats))
         return drawing_error;
     try {
         for (const std::string& part : out.parts)
@@ -126,14 +125,14 @@ int run(const Options& options, OutputFile& output, StatisticsOutput* stats)
     return out.error.empty() ? 0 : drawing_error;
 }
 
-int print(const Options& options, StatisticsOutput* stats)
+int print(const Options& options, const Figure& figure, StatisticsOutput* stats)
 {
     // The statistics are made ready first, so that a file that cannot take
     // them stops the tool before anything is printed.
-    if (!write_statistics(options, stats))
+    if (!write_statistics(figure, stats))
         return drawing_error;
     try {
-        const std::string error = print_page(options);
+        const std::string error = print_page(options, figure);
         if (!error.empty()) {
             // What was drawn is printed, and the statistics written with it.
             std::fprintf(stderr, "morvo-net: %s\n", error.c_str());
@@ -175,7 +174,7 @@ int main(int argc, char** argv)
         const Options& options = drawing->options;
         lays_out_text = options.print || options.format == Format::png || options.format == Format::svg
                         || options.format == Format::pdf;
-        reading = read_data_sets_aside(drawing->options.data_sets, drawing->options.reading);
+        reading = read_data_sets_aside(drawing->options.figure.data_sets, drawing->options.reading);
     }
 
     int qt_argc = 1;  // the tool's own options are not Qt's
@@ -205,14 +204,14 @@ int main(int argc, char** argv)
         return usage_error;
     }
     Options& options = request.options;
-    if (options.contours) {
-        try {
-            options.contour_figure = std::make_shared<const ContourFigure>(contour_figure(options));
-        } catch (const StatisticsError& e) {
-            std::fprintf(stderr, "morvo-net: %s\n", e.what());
-            return usage_error;
-        }
+    std::optional<Figure> built;
+    try {
+        built.emplace(build_figure(std::move(options.figure)));
+    } catch (const StatisticsError& e) {
+        std::fprintf(stderr, "morvo-net: %s\n", e.what());
+        return usage_error;
     }
+    const Figure& figure = *built;
     // Every output is opened before anything is written, so that one that
     // cannot be written leaves the others unwritten too.
     std::optional<OutputFile> output;
@@ -233,10 +232,10 @@ int main(int argc, char** argv)
             return drawing_error;
         }
     }
-    for (const std::string& note : undefined_figures(options))
+    for (const std::string& note : undefined_figures(figure))
         std::fprintf(stderr, "morvo-net: %s\n", note.c_str());
     StatisticsOutput* stats_output = stats ? &*stats : nullptr;
     if (options.print)
-        return print(options, stats_output);
-    return run(options, *output, stats_output);
+        return print(options, figure, stats_output);
+    return run(options, figure, *output, stats_output);
 }

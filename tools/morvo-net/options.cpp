@@ -38,6 +38,14 @@ std::optional<std::string> switch_on(Parsed& parsed, const std::string&)
     return std::nullopt;
 }
 
+// Takes a switch that turns one of the figure's parts on.
+template <bool FigureRequest::*part>
+std::optional<std::string> figure_switch_on(Parsed& parsed, const std::string&)
+{
+    parsed.options.figure.*part = true;
+    return std::nullopt;
+}
+
 // One option of the command line: its names, what it takes, its help, the
 // targets it is for, and what it does to the parsed command line. Options
 // take effect in the order they are given, so an option that qualifies
@@ -192,7 +200,7 @@ std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::str
         // The file's own name, without its folders (npos + 1 is 0).
         set.source = value == "-" ? "standard input" : value.substr(value.find_last_of('/') + 1);
     }
-    p.options.data_sets.push_back(std::move(set));
+    p.options.figure.data_sets.push_back(std::move(set));
     return std::nullopt;
 }
 
@@ -200,7 +208,7 @@ std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::str
 // before any, every data set's.
 DataStyle& style_to_set(Parsed& p)
 {
-    return p.options.data_sets.empty() ? p.options.common_style : p.options.data_sets.back().style;
+    return p.options.figure.data_sets.empty() ? p.options.figure.common_style : p.options.figure.data_sets.back().style;
 }
 
 // An SVG colour name or #RRGGBB, as Qt reads them.
@@ -265,7 +273,7 @@ const OptionSpec option_table[] = {
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value != "equal-angle" && value != "equal-area")
              return not_one_of("--projection", "equal-angle or equal-area", value);
-         p.options.projection = value == "equal-area" ? Projection::equal_area : Projection::equal_angle;
+         p.options.figure.projection = value == "equal-area" ? Projection::equal_area : Projection::equal_angle;
          return std::nullopt;
      }},
     {"major", 0, "N", Targets::screen_and_paper, nullptr,
@@ -299,7 +307,7 @@ const OptionSpec option_table[] = {
          const auto width = millimetres(value);
          if (!width)
              return "--line-width takes a width in millimetres, not \"" + value + "\"";
-         if (p.options.data_sets.empty())
+         if (p.options.figure.data_sets.empty())
              p.options.line_width_mm = width;
          style_to_set(p).line_width = width;
          return std::nullopt;
@@ -372,7 +380,7 @@ const OptionSpec option_table[] = {
     {"as", 0, "circles|poles|both", Targets::all, "\nThe style of the data set given just before (of every data set when given\nbefore any):\n",
      "planes as great circles (default), as their poles, or both",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
-         if (!p.options.data_sets.empty() && p.options.data_sets.back().kind != DataKind::planes)
+         if (!p.options.figure.data_sets.empty() && p.options.figure.data_sets.back().kind != DataKind::planes)
              return std::string("--as is for planes, not for the lines given before it");
          DataStyle& style = style_to_set(p);
          if (value == "circles" || value == "great-circles") style.as = PlaneDrawing::great_circles;
@@ -463,14 +471,14 @@ const OptionSpec option_table[] = {
      "pole, the fold axis, marked by a crossed square; in the trace \"girdle\"\n"
      "and \"axis T P\". Poles that leave it undefined (fewer than two, or no\n"
      "single least eigenvector) are told on standard error, the rest drawn",
-     switch_on<&Options::girdle>},
+     figure_switch_on<&FigureRequest::girdle>},
     {"mean", 0, nullptr, Targets::all, nullptr,
      "for each data set of lines, Fisher's mean direction, marked by a crossed\n"
      "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
      "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
      "fewer than two lines or lines all alike) are told on standard error,\n"
      "the rest drawn",
-     switch_on<&Options::mean>},
+     figure_switch_on<&FigureRequest::mean>},
     {"stats", 0, "FILE", Targets::all, nullptr,
      "also write the statistics of each data set as JSON: the orientation\n"
      "tensor's eigenvalues and eigenvectors, Woodcock's K and C, for lines\n"
@@ -489,14 +497,14 @@ const OptionSpec option_table[] = {
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value != "full" && value != "none")
              return not_one_of("--net", "full or none", value);
-         p.options.grid = value == "full";
+         p.options.figure.grid = value == "full";
          return std::nullopt;
      }},
     {"legend", 0, nullptr, Targets::all, nullptr,
      "names each data set with its symbol and count, and the contour levels\n"
      "with their unit (and colours with --fill): beside the net on paper, in\n"
      "the top-left corner on screen",
-     switch_on<&Options::legend>},
+     figure_switch_on<&FigureRequest::legend>},
     {"print", 0, nullptr, Targets::all, nullptr,
      "print the printer target's page on the default printer, as the window's\n"
      "Print does, instead of writing a file",
@@ -603,16 +611,16 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         if (was_given(name) && !options.contours)
             return "--" + std::string(name) + " is for --contours: give --contours schmidt or --contours kamb";
     const auto holds = [&options](DataKind kind) {
-        return std::any_of(options.data_sets.begin(), options.data_sets.end(),
+        return std::any_of(options.figure.data_sets.begin(), options.figure.data_sets.end(),
                            [kind](const DataSet& set) { return set.kind == kind; });
     };
-    if (options.contours && options.data_sets.empty())
+    if (options.contours && options.figure.data_sets.empty())
         return std::string("--contours needs measurements: give --planes, --lines, --plane or --line");
-    if (!options.stats.empty() && options.data_sets.empty())
+    if (!options.stats.empty() && options.figure.data_sets.empty())
         return std::string("--stats needs measurements: give --planes, --lines, --plane or --line");
-    if (options.girdle && !holds(DataKind::planes))
+    if (options.figure.girdle && !holds(DataKind::planes))
         return std::string("--girdle is drawn for data sets of planes: give --planes or --plane");
-    if (options.mean && !holds(DataKind::lines))
+    if (options.figure.mean && !holds(DataKind::lines))
         return std::string("--mean is drawn for data sets of lines: give --lines or --line");
     if (options.major > 0) {
         const std::int32_t step = text_to_int(options.step);
@@ -622,6 +630,9 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
     }
     if (options.labels == Labels::major && options.major == 0)
         return std::string("--labels major needs --major");
+
+    if (options.contours)
+        options.figure.contours = ContourRequest{*options.contours, options.grid_size, options.levels, options.fill};
 
     // The window's Print has none of the styling, and only paper has a sheet.
     for (std::size_t i = 0; i < option_count; ++i) {

@@ -4,11 +4,11 @@
 
 #include "data_sets.h"
 #include "density_grid.h"
+#include "figure.h"
 #include "net.h"
 #include "reading.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,8 +19,6 @@ namespace morvo {
 enum class Target { screen, paper, printer };
 // density: the contoured density's grid as CSV.
 enum class Format { png, svg, pdf, trace, density };
-
-struct ContourFigure;
 
 // A sheet of paper, portrait, in millimetres.
 struct Paper {
@@ -36,8 +34,8 @@ struct Options {
     Format format = Format::trace;
     std::string output;  // "-", or not given (empty): standard output
 
-    // How the net is drawn (screen and paper).
-    Projection projection = Projection::equal_angle;
+    // How the net is drawn (screen and paper); its projection is the
+    // figure's.
     std::int32_t major = 0;  // degrees; 0: no major lines
     Labels labels = Labels::all;
     std::optional<double> line_width_mm;
@@ -51,16 +49,14 @@ struct Options {
     bool allow_clip = false;
     bool caption = false;
 
-    // Measurements drawn over the net, in the order given, with the style
-    // given before any of them.
-    std::vector<DataSet> data_sets;
-    DataStyle common_style;
+    // What is drawn over the net: the measurements, in the order given,
+    // with their styles, the contours and the statistics' figures.
+    FigureRequest figure;
     ReadingOptions reading;
-    bool grid = true;     // --net none: the outer circle, the centre mark and "N" only
-    bool legend = false;
     bool print = false;   // the printer target's page to the default printer
 
-    // The density of every data set's directions together, contoured.
+    // The density of every data set's directions together, contoured; put
+    // into the figure's request once the command line is read.
     std::optional<DensityMethod> contours;
     int grid_size = 101;         // nodes a side
     std::vector<double> levels;  // rising; none: the method's default levels for the data
@@ -68,11 +64,6 @@ struct Options {
     // Where the statistics of each data set go: a JSON file, "-" for a
     // table on standard error; empty: nowhere.
     std::string stats;
-    bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
-    bool mean = false;    // the mean direction and its 95 % cone of each data set of lines
-
-    // The contours, once the data sets are read (contour_figure.h).
-    std::shared_ptr<const ContourFigure> contour_figure;
 };
 
 // What the command line asks for: the options, or help, or the version.

@@ -24,7 +24,8 @@ struct Box {
 // What the net covers on the sheet, in device units, reckoning each label
 // as three digits of 0.6 of the type's height in width and 1.2 of it in
 // height.
-Box extent_of(const Options& options, const Sheet& sheet, const NetParams& net, int text_height)
+Box extent_of(const Options& options, const Figure& figure, const Sheet& sheet, const NetParams& net,
+              int text_height)
 {
     const double pen = std::max(net.style.minor_width, net.style.major_width);
     const double circle = std::abs(net.radius * net.scale) + pen / 2;
@@ -41,14 +42,14 @@ Box extent_of(const Options& options, const Sheet& sheet, const NetParams& net, 
     if (options.caption) {
         const Point at = caption_place(net, text_height);
         box.bottom = std::max(box.bottom, at.y + line);
-        box.right = std::max(box.right, at.x + static_cast<double>(title_for(options).size()) * digit);
+        box.right = std::max(box.right, at.x + static_cast<double>(title_for(options, figure).size()) * digit);
     }
-    if (!options.data_sets.empty() || !options.grid) {
+    if (figure.has_overlay()) {
         const DeviceSizes sizes = device_sizes(sheet.rendering);
         box.top = std::min(box.top, static_cast<double>(north_mark_top(net, labelled(net), sizes)));
-        if (options.legend) {
-            const LegendBox legend =
-                legend_box(net, options.data_sets, options.common_style, sizes, legend_rows(options));
+        if (figure.request.legend) {
+            const LegendBox legend = legend_box(net, figure.data_sets(), figure.request.common_style, sizes,
+                                                legend_rows(figure));
             box.left = std::min(box.left, static_cast<double>(legend.left));
             box.top = std::min(box.top, static_cast<double>(legend.top));
             box.right = std::max(box.right, static_cast<double>(legend.right));
@@ -66,29 +67,29 @@ Options with_radius(Options options, double radius_cm)
 
 }  // namespace
 
-bool net_fits(const Options& options, const Sheet& sheet, double radius_cm)
+bool net_fits(const Options& options, const Figure& figure, const Sheet& sheet, double radius_cm)
 {
     const Options sized = with_radius(options, radius_cm);
     NetParams net;
     try {
-        net = net_for(sized, sheet);
+        net = net_for(sized, figure, sheet);
     } catch (const RuntimeError&) {
         return false;
     }
-    const Box box = extent_of(sized, sheet, net, label_height(sheet.rendering));
+    const Box box = extent_of(sized, figure, sheet, net, label_height(sheet.rendering));
     const auto units = [](double mm) { return mm / 10 * echelle; };
     const double margin = units(printer_margin_mm);
     return box.left >= margin && box.top >= margin && box.right <= units(sheet.page.width) - margin
            && box.bottom <= units(sheet.page.height) - margin;
 }
 
-double largest_fitting_radius(const Options& options, const Sheet& sheet)
+double largest_fitting_radius(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     // A larger net covers more in either placement: halve the hundredths.
     long low = 0, high = 10'000'000;  // 1 km
     while (low < high) {
         const long middle = low + (high - low + 1) / 2;
-        if (net_fits(options, sheet, middle / 100.0))
+        if (net_fits(options, figure, sheet, middle / 100.0))
             low = middle;
         else
             high = middle - 1;
@@ -96,7 +97,7 @@ double largest_fitting_radius(const Options& options, const Sheet& sheet)
     return low / 100.0;
 }
 
-std::optional<std::string> misfit(const Options& options, const Sheet& sheet)
+std::optional<std::string> misfit(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     double radius = 0;
     try {
@@ -104,11 +105,11 @@ std::optional<std::string> misfit(const Options& options, const Sheet& sheet)
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
-    if (net_fits(options, sheet, radius))
+    if (net_fits(options, figure, sheet, radius))
         return std::nullopt;
     const std::string paper = options.paper.name + (options.portrait ? " portrait" : " landscape");
     const std::string place = options.centred ? "centred" : "placed left";
-    const double largest = largest_fitting_radius(options, sheet);
+    const double largest = largest_fitting_radius(options, figure, sheet);
     std::string message = "the net does not fit on the page: a radius of " + QString::number(radius).toStdString()
                           + " cm runs off " + paper + ", " + place + "; ";
     message += largest > 0 ? "the largest radius that fits is " + QString::number(largest, 'f', 2).toStdString() + " cm"

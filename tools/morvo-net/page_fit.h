@@ -3,6 +3,7 @@
 // Whether the paper target's net, with its labels and caption, lies on its
 // sheet within a printer's margin, and the largest radius that would.
 
+#include "figure.h"
 #include "options.h"
 #include "sheets.h"
 
@@ -15,14 +16,14 @@ namespace morvo {
 // cannot print on, so that the page prints whole.
 inline constexpr double printer_margin_mm = 5;
 
-bool net_fits(const Options& options, const Sheet& sheet, double radius_cm);
+bool net_fits(const Options& options, const Figure& figure, const Sheet& sheet, double radius_cm);
 
 // The largest radius, in whole hundredths of a centimetre, whose net fits;
 // 0 when none does.
-double largest_fitting_radius(const Options& options, const Sheet& sheet);
+double largest_fitting_radius(const Options& options, const Figure& figure, const Sheet& sheet);
 
 // Why the options' net does not fit their sheet, or nothing when it fits
 // (or cannot be told: a radius the drawing refuses is the drawing's error).
-std::optional<std::string> misfit(const Options& options, const Sheet& sheet);
+std::optional<std::string> misfit(const Options& options, const Figure& figure, const Sheet& sheet);
 
 }  // namespace morvo

@@ -88,7 +88,7 @@ std::string named(const std::string& path)
 std::optional<std::string> path_clash(const Options& options)
 {
     const DataSet* standard_input_reader = nullptr;
-    for (const DataSet& set : options.data_sets) {
+    for (const DataSet& set : options.figure.data_sets) {
         if (!reads_standard_input(set))
             continue;
         const std::string option = set.kind == DataKind::planes ? "--planes " : "--lines ";
@@ -123,7 +123,7 @@ std::optional<std::string> path_clash(const Options& options)
 
     // An output may not be a file the run reads. Reading from a device, a
     // pipe or a socket that is also written to loses nothing.
-    for (const DataSet& set : options.data_sets) {
+    for (const DataSet& set : options.figure.data_sets) {
         if (set.inline_text)
             continue;
         Identity read;

@@ -1,7 +1,7 @@
 #include "pdf_canvas.h"
 
 #include "qt_colours.h"
-#include "qt_fonts.h"
+#include "arithmetic.h"
 #include "render_error.h"
 #include "whole_number_text.h"
 

@@ -59,54 +59,31 @@ QImage blank_picture(int width, int height)
     return image;
 }
 
-// Draws the chosen net on the canvas; returns the runtime's message when
-// the drawing stops on an error, with what was drawn kept.
-std::string draw(Canvas& canvas, const Options& options, const Sheet& sheet, const Rendering& rendering)
+// Draws the chosen net and the figure on the canvas; returns the runtime's
+// message when the drawing stops on an error, with what was drawn kept.
+std::string draw(Canvas& canvas, const Options& options, const Figure& figure, const Sheet& sheet,
+                 const Rendering& rendering)
 {
+    NetParams net;
+    std::int32_t step = 0;
     try {
-        const NetParams net = net_for(options, sheet);
-        const ContourFigure* contours = options.contour_figure.get();
-        if (contours != nullptr && contours->filled) {
-            // The bands lie under the net: on the picture once it is wiped.
-            canvas.pen = rendering.pen;
-            canvas.font = rendering.font;
-            if (rendering.picture)
-                wipe_picture(canvas, *rendering.picture);
-            draw_bands(canvas, net, *contours);
-            Rendering wiped = rendering;
-            wiped.picture.reset();
-            plot(canvas, text_to_int(options.step), wiped, net);
-        } else {
-            plot(canvas, text_to_int(options.step), rendering, net);
-        }
-        if (options.caption) {
-            const Point at = caption_place(net, label_height(rendering));
-            canvas.text_out(at.x, at.y, title_for(options));
-        }
-        if (!options.data_sets.empty() || !options.grid) {
-            const DeviceSizes sizes = device_sizes(rendering);
-            if (contours != nullptr)
-                draw_contour_lines(canvas, net, *contours, sizes);
-            draw_data_sets(canvas, net, options.data_sets, options.common_style, sizes);
-            draw_statistics_figures(canvas, net, options, sizes);
-            draw_north_mark(canvas, net, labelled(net), sizes);
-            if (options.legend)
-                draw_legend(canvas, net, options.data_sets, options.common_style, sizes, legend_rows(options));
-        }
+        net = net_for(options, figure, sheet);
+        step = text_to_int(options.step);
     } catch (const RuntimeError& e) {
         return e.what();
     }
-    return {};
+    return draw_figure(canvas, figure, step, rendering, net,
+                       options.caption ? std::optional<std::string>(title_for(options, figure)) : std::nullopt);
 }
 
-Output render_trace(const Options& options, const Sheet& sheet)
+Output render_trace(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     // The trace is of the net alone: the picture is not wiped first.
     Rendering rendering = sheet.rendering;
     rendering.picture.reset();
     RecordingCanvas canvas;
     Output out;
-    out.error = draw(canvas, options, sheet, rendering);
+    out.error = draw(canvas, options, figure, sheet, rendering);
     std::string bytes;
     for (const std::string& op : canvas.operations()) {
         bytes += op;
@@ -120,22 +97,22 @@ Output render_trace(const Options& options, const Sheet& sheet)
 
 // The density grid as CSV, its nodes where the sheet's net puts them. A
 // net the radius does not allow leaves nothing to write.
-Output render_density(const Options& options, const Sheet& sheet)
+Output render_density(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     Output out;
     try {
         std::ostringstream csv;
-        write_density_csv(csv, options.contour_figure->grid, net_plane(net_for(options, sheet)));
+        write_density_csv(csv, figure.contours->grid, net_plane(net_for(options, figure, sheet)));
         out.parts.push_back(csv.str());
     } catch (const RuntimeError& e) {
-        throw RenderError(option_that_stopped(options, sheet) + ": " + e.what());
+        throw RenderError(option_that_stopped(options, figure, sheet) + ": " + e.what());
     } catch (const StatisticsError& e) {
         throw RenderError(e.what());
     }
     return out;
 }
 
-Output render_png(const Options& options, const Sheet& sheet)
+Output render_png(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     const double units_per_inch = sheet.rendering.units_per_inch;
     const double dots_per_inch = sheet.is_picture() ? units_per_inch : png_page_dots_per_inch;
@@ -159,13 +136,13 @@ Output render_png(const Options& options, const Sheet& sheet)
             const double scale = dots_per_inch / units_per_inch;
             painter.scale(scale, scale);
         }
-        out.error = draw(canvas, options, sheet, sheet.rendering);
+        out.error = draw(canvas, options, figure, sheet, sheet.rendering);
     }
     out.parts.push_back(png_bytes(image));
     return out;
 }
 
-Output render_svg(const Options& options, const Sheet& sheet, const PartSink& ahead)
+Output render_svg(const Options& options, const Figure& figure, const Sheet& sheet, const PartSink& ahead)
 {
     const double units_per_mm = sheet.rendering.units_per_inch / mm_per_inch;
     const auto physical = [&](double mm) {
@@ -175,9 +152,9 @@ Output render_svg(const Options& options, const Sheet& sheet, const PartSink& ah
     const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
     SvgCanvas canvas(sheet.rendering.units_per_inch,
                      {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
-                     physical(sheet.page.width), physical(sheet.page.height), title_for(options), ahead);
+                     physical(sheet.page.width), physical(sheet.page.height), title_for(options, figure), ahead);
     Output out;
-    out.error = draw(canvas, options, sheet, sheet.rendering);
+    out.error = draw(canvas, options, figure, sheet, sheet.rendering);
     out.parts = canvas.finish();
     return out;
 }
@@ -194,24 +171,24 @@ std::string finished(Finish&& finish)
     }
 }
 
-Output render_pdf(const Options& options, Sheet& sheet)
+Output render_pdf(const Options& options, const Figure& figure, Sheet& sheet)
 {
     Output out;
-    const std::string title = title_for(options);
+    const std::string title = title_for(options, figure);
     if (sheet.printer) {
         // The page the window's Print makes, kept instead of spooled.
         Printer& printer = *sheet.printer;
         printer.pen = sheet.rendering.pen;
         printer.font = sheet.rendering.font;
         const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
-        out.error = draw(job->canvas(), options, sheet, sheet.rendering);
+        out.error = draw(job->canvas(), options, figure, sheet, sheet.rendering);
         out.parts.push_back(finished([&] { return job->keep_document(); }));
         return out;
     }
     // The paper and the screen's picture are whole sheets with no turn.
     PdfCanvas canvas(sheet.rendering.units_per_inch,
                      {sheet.page.width, sheet.page.height, sheet.page.left, sheet.page.top}, title);
-    out.error = draw(canvas, options, sheet, sheet.rendering);
+    out.error = draw(canvas, options, figure, sheet, sheet.rendering);
     out.parts = canvas.finish();
     return out;
 }
@@ -245,29 +222,29 @@ Sheet sheet_for(const Options& options)
     return {paper_rendering(page_units_per_inch), page, std::move(printer)};
 }
 
-NetParams net_for(const Options& options, const Sheet& sheet)
+NetParams net_for(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     if (options.target == Target::screen) {
         NetParams net = screen_net(screen_radius, picture_width, picture_height);
-        net.projection = options.projection;
+        net.projection = figure.request.projection;
         if (options.major > 0 || options.labels != Labels::all || options.ticks)
             net.style = {.major = options.major, .minor_width = 1, .major_width = 2, .labels = options.labels,
                          .ticks = options.ticks};
-        net.style.grid = options.grid;
+        net.style.grid = figure.request.grid;
         return net;
     }
     const double radius = to_held_real(text_to_real(options.radius));
     if (options.target == Target::printer) {
         NetParams net = paper_net(radius);
-        net.projection = options.projection;
-        net.style.grid = options.grid;
+        net.projection = figure.request.projection;
+        net.style.grid = figure.request.grid;
         return net;
     }
 
     NetParams net = options.centred ? paper_net(radius, {round_to_int(sheet.page.width / 20 * echelle),
                                                          round_to_int(sheet.page.height / 20 * echelle)})
                                     : paper_net(radius);
-    net.projection = options.projection;
+    net.projection = figure.request.projection;
     const bool styled = options.major > 0 || options.labels != Labels::all || options.ticks || options.line_width_mm
                         || options.major_width_mm;
     if (styled) {
@@ -280,54 +257,26 @@ NetParams net_for(const Options& options, const Sheet& sheet)
                      .labels = options.labels,
                      .ticks = options.ticks};
     }
-    net.style.grid = options.grid;
+    net.style.grid = figure.request.grid;
     return net;
 }
 
-std::vector<LegendRow> legend_rows(const Options& options)
-{
-    return options.contour_figure ? contour_legend(*options.contour_figure) : std::vector<LegendRow>{};
-}
-
-bool labelled(const NetParams& net) { return net.style.grid && net.style.labels != Labels::none; }
-
-DeviceSizes device_sizes(const Rendering& rendering)
-{
-    // Sizes on paper are millimetres at echelle units a centimetre; on the
-    // screen's picture, pixels.
-    const bool on_screen = rendering.picture.has_value() || rendering.units_per_inch == screen_dots_per_inch;
-    return {on_screen ? 1.0 : echelle / 10, label_height(rendering), on_screen};
-}
-
-std::string print_page(const Options& options)
+std::string print_page(const Options& options, const Figure& figure)
 {
     Printer printer = Printer::default_printer(Printer::Purpose::print);
     const Sheet sheet{paper_rendering(page_units_per_inch), printer.page(), std::nullopt};
     printer.pen = sheet.rendering.pen;
     printer.font = sheet.rendering.font;
-    const std::unique_ptr<PrintJob> job = printer.begin_doc(title_for(options), page_units_per_inch);
-    const std::string error = draw(job->canvas(), options, sheet, sheet.rendering);
+    const std::unique_ptr<PrintJob> job = printer.begin_doc(title_for(options, figure), page_units_per_inch);
+    const std::string error = draw(job->canvas(), options, figure, sheet, sheet.rendering);
     // What was drawn goes to the printer, as the window's Print sends it.
     job->end_doc();
-    return error.empty() ? error : option_that_stopped(options, sheet) + ": " + error;
+    return error.empty() ? error : option_that_stopped(options, figure, sheet) + ": " + error;
 }
 
-int label_height(const Rendering& rendering)
+std::string title_for(const Options& options, const Figure& figure)
 {
-    return points_to_pixels(rendering.font.size_points, static_cast<int>(std::lround(rendering.units_per_inch)));
-}
-
-Point caption_place(const NetParams& net, int text_height)
-{
-    // Left-aligned with the outer circle, a line below the lowest label.
-    const int circle = std::abs(round_to_int(net.radius * net.scale));
-    const int ring = std::abs(round_to_int(net.label_ring));
-    return {net.centre.x - circle, net.centre.y + std::max(circle, ring) + 2 * text_height};
-}
-
-std::string title_for(const Options& options)
-{
-    std::string title = options.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
+    std::string title = figure.request.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
     title += ", step " + std::to_string(text_to_int(options.step)) + "\u00b0";
     if (options.target == Target::screen)
         return title;
@@ -339,7 +288,7 @@ std::string title_for(const Options& options)
     return title + ", radius " + radius + " cm";
 }
 
-std::string option_that_stopped(const Options& options, const Sheet& sheet)
+std::string option_that_stopped(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     if (options.target != Target::screen) {
         Options default_step = options;
@@ -350,22 +299,22 @@ std::string option_that_stopped(const Options& options, const Sheet& sheet)
         Rendering rendering = sheet.rendering;
         rendering.picture.reset();
         RecordingCanvas canvas;
-        if (!draw(canvas, default_step, sheet, rendering).empty())
+        if (!draw(canvas, default_step, figure, sheet, rendering).empty())
             return "--radius " + quoted_argument(options.radius);
     }
     return "--step " + quoted_argument(options.step);
 }
 
-Output render(const Options& options, Sheet& sheet, const PartSink& ahead)
+Output render(const Options& options, const Figure& figure, Sheet& sheet, const PartSink& ahead)
 {
     switch (options.format) {
-    case Format::png: return render_png(options, sheet);
-    case Format::svg: return render_svg(options, sheet, ahead);
-    case Format::pdf: return render_pdf(options, sheet);
-    case Format::density: return render_density(options, sheet);
+    case Format::png: return render_png(options, figure, sheet);
+    case Format::svg: return render_svg(options, figure, sheet, ahead);
+    case Format::pdf: return render_pdf(options, figure, sheet);
+    case Format::density: return render_density(options, figure, sheet);
     case Format::trace: break;
     }
-    return render_trace(options, sheet);
+    return render_trace(options, figure, sheet);
 }
 
 }  // namespace morvo

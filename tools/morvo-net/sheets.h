@@ -3,7 +3,7 @@
 // The sheets morvo-net draws the net on, one a target, and the files it
 // makes of them.
 
-#include "measurement_drawing.h"
+#include "figure.h"
 #include "options.h"
 #include "page_layout.h"
 #include "part_sink.h"
@@ -33,32 +33,17 @@ Sheet sheet_for(const Options& options);
 
 // The net the options ask for on the sheet: placed, projected and styled.
 // Throws the runtime's errors for a radius it cannot take.
-NetParams net_for(const Options& options, const Sheet& sheet);
+NetParams net_for(const Options& options, const Figure& figure, const Sheet& sheet);
 
 // "Stereographic net, step 10°, radius 8 cm" (or "Equal-area net, …"), as
 // the options read.
-std::string title_for(const Options& options);
-
-// The caption's place, below the net and its labels, and the height the
-// caption and the labels are reckoned with, in device units.
-Point caption_place(const NetParams& net, int text_height);
-int label_height(const Rendering& rendering);
-
-// Whether the net writes its parallels' labels.
-bool labelled(const NetParams& net);
-
-// The legend's rows after the data sets': the contours' levels.
-std::vector<LegendRow> legend_rows(const Options& options);
-
-// How the rendering's millimetres (pixels on screen) and its type height
-// come out in device units.
-DeviceSizes device_sizes(const Rendering& rendering);
+std::string title_for(const Options& options, const Figure& figure);
 
 // Draws the printer target's page and hands it to the default printer, as
 // the window's Print does. Returns the drawing's error with the option that
 // caused it, if it stopped on one (what was drawn is printed); throws the
 // printing service's errors.
-std::string print_page(const Options& options);
+std::string print_page(const Options& options, const Figure& figure);
 
 struct Output {
     std::vector<std::string> parts;  // the file's bytes, written one part after another
@@ -68,11 +53,11 @@ struct Output {
 // The file of the sheet in the options' format. A format that can hands its
 // leading parts to `ahead` as they are made, when there is one, and keeps
 // only the rest in the output.
-Output render(const Options& options, Sheet& sheet, const PartSink& ahead = {});
+Output render(const Options& options, const Figure& figure, Sheet& sheet, const PartSink& ahead = {});
 
 // The option whose text stopped the drawing on an error, as given: the
 // radius when the net of the default step stops on it too, else the step
 // ("--step 0", "--radius 1e39").
-std::string option_that_stopped(const Options& options, const Sheet& sheet);
+std::string option_that_stopped(const Options& options, const Figure& figure, const Sheet& sheet);
 
 }  // namespace morvo

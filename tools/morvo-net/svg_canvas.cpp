@@ -2,7 +2,7 @@
 
 #include "qt_canvas.h"
 #include "qt_colours.h"
-#include "qt_fonts.h"
+#include "arithmetic.h"
 #include "printable_text.h"
 #include "whole_number_text.h"
 

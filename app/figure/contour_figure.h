@@ -14,11 +14,21 @@
 #include "geometry.h"
 #include "measurement_drawing.h"
 #include "net.h"
-#include "options.h"
+#include "projection.h"
 
 #include <vector>
 
 namespace morvo {
+
+// The contours asked for: the method, the grid's nodes a side, the levels
+// (rising; none: the method's default levels for the data) and whether
+// the bands between them are filled.
+struct ContourRequest {
+    DensityMethod method = DensityMethod::kamb;
+    int grid_size = 101;
+    std::vector<double> levels;
+    bool fill = false;
+};
 
 struct ContourFigure {
     DensityGrid grid;
@@ -31,10 +41,10 @@ struct ContourFigure {
 // The directions a density counts: the lines', and the planes' poles.
 std::vector<Direction> counted_directions(const std::vector<DataSet>& sets);
 
-// The contours the options ask for, of their data sets once read: at the
-// levels given, else the method's default levels for the highest density
-// within the outer circle. Throws StatisticsError.
-ContourFigure contour_figure(const Options& options);
+// The contours asked for, of the data sets once read, in the net's
+// projection: at the levels given, else the method's default levels for
+// the highest density within the outer circle. Throws StatisticsError.
+ContourFigure contour_figure(const std::vector<DataSet>& sets, const ContourRequest& request, Projection projection);
 
 // The bands, each filled with its colour and no outline.
 void draw_bands(Canvas& canvas, const NetParams& net, const ContourFigure& figure);

@@ -60,11 +60,11 @@ std::vector<Direction> counted_directions(const std::vector<DataSet>& sets)
     return directions;
 }
 
-ContourFigure contour_figure(const Options& options)
+ContourFigure contour_figure(const std::vector<DataSet>& sets, const ContourRequest& request, Projection projection)
 {
-    const std::vector<Direction> directions = counted_directions(options.data_sets);
-    ContourFigure figure{density_grid(directions, *options.contours, options.projection, options.grid_size),
-                         options.levels, {}, {}, options.fill};
+    const std::vector<Direction> directions = counted_directions(sets);
+    ContourFigure figure{density_grid(directions, request.method, projection, request.grid_size), request.levels, {},
+                         {}, request.fill};
     if (figure.levels.empty())
         figure.levels = default_levels(highest_inside(figure.grid), figure.grid.method);
     check_levels(figure.levels);

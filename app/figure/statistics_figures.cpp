@@ -6,6 +6,7 @@
 #include "number_text.h"
 #include "small_circle.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,25 +37,28 @@ std::string trend_and_plunge(const Line& line) { return number_text(line.trend) 
 
 }  // namespace
 
-std::vector<OrientationStatistics> data_set_statistics(const Options& options)
+std::vector<OrientationStatistics> data_set_statistics(const std::vector<DataSet>& sets, const DataStyle& common)
 {
     std::vector<OrientationStatistics> statistics;
-    for (const DataSet& set : options.data_sets)
-        statistics.push_back(statistics_of(set, settled_style(set, options.common_style, false)));
+    statistics.reserve(sets.size());
+    for (const DataSet& set : sets)
+        statistics.push_back(statistics_of(set, settled_style(set, common, false)));
     return statistics;
 }
 
-void draw_statistics_figures(Canvas& canvas, const NetParams& net, const Options& options, const DeviceSizes& sizes)
+void draw_statistics_figures(Canvas& canvas, const NetParams& net, const Figure& figure, const DeviceSizes& sizes)
 {
     const Pen pen = canvas.pen;
     const Brush brush = canvas.brush;
     const NetPlane plane = net_plane(net);
-    for (const DataSet& set : options.data_sets) {
+    const FigureRequest& request = figure.request;
+    for (std::size_t i = 0; i < request.data_sets.size(); ++i) {
+        const DataSet& set = request.data_sets[i];
         const bool planes = set.kind == DataKind::planes;
-        if (planes ? !options.girdle : !options.mean)
+        if (planes ? !request.girdle : !request.mean)
             continue;
-        SettledStyle style = settled_style(set, options.common_style, sizes.on_screen);
-        const OrientationStatistics s = statistics_of(set, style);
+        SettledStyle style = settled_style(set, request.common_style, sizes.on_screen);
+        const OrientationStatistics& s = figure.statistics[i];
         const int h = half_size(style, sizes) * 3 / 2;
         style.line_width *= 2;
         use_style(canvas, style, sizes);
@@ -81,17 +85,19 @@ void draw_statistics_figures(Canvas& canvas, const NetParams& net, const Options
     canvas.brush = brush;
 }
 
-std::vector<std::string> undefined_figures(const Options& options)
+std::vector<std::string> undefined_figures(const Figure& figure)
 {
     std::vector<std::string> notes;
     const auto note = [&notes](const OrientationStatistics& s, std::string_view what, std::string_view why) {
         notes.push_back(s.name + ": no " + std::string(what) + " (" + std::string(why) + ")");
     };
-    for (const DataSet& set : options.data_sets) {
-        const bool drawn = set.kind == DataKind::planes ? options.girdle : options.mean;
+    const FigureRequest& request = figure.request;
+    for (std::size_t i = 0; i < request.data_sets.size(); ++i) {
+        const DataSet& set = request.data_sets[i];
+        const bool drawn = set.kind == DataKind::planes ? request.girdle : request.mean;
         if (!drawn)
             continue;
-        const OrientationStatistics s = statistics_of(set, settled_style(set, options.common_style, false));
+        const OrientationStatistics& s = figure.statistics[i];
         if (set.kind == DataKind::planes) {
             if (!s.girdle->fold_axis.value)
                 note(s, "pi-girdle or fold axis", s.girdle->fold_axis.undefined_because);

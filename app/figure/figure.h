@@ -1,0 +1,74 @@
+#pragma once
+
+// A figure: the net with the measurements over it, built once from the data
+// and drawn on any canvas, the same for the window, its printed page and
+// every file morvo-net writes. What is reckoned from the data (each data
+// set's statistics, the density and its contours) is reckoned here, once.
+
+#include "canvas.h"
+#include "contour_figure.h"
+#include "data_sets.h"
+#include "geometry.h"
+#include "measurement_drawing.h"
+#include "net.h"
+#include "orientation_statistics.h"
+#include "projection.h"
+#include "renderings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvo {
+
+// What a figure shows over its net, as asked for.
+struct FigureRequest {
+    Projection projection = Projection::equal_angle;
+    // The data sets in the order given, and the style given before any.
+    std::vector<DataSet> data_sets;
+    DataStyle common_style;
+    bool grid = true;     // false: the outer circle, the centre mark and "N" only
+    bool legend = false;
+    bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
+    bool mean = false;    // the mean direction and its 95 % cone of each data set of lines
+    std::optional<ContourRequest> contours;  // the density of every data set together
+};
+
+struct Figure {
+    FigureRequest request;
+    std::vector<OrientationStatistics> statistics;  // one a data set, named as the legend names it
+    std::optional<ContourFigure> contours;
+
+    const std::vector<DataSet>& data_sets() const { return request.data_sets; }
+    // Whether anything is drawn over the net: data, or the overlay's marks.
+    bool has_overlay() const { return !request.data_sets.empty() || !request.grid; }
+};
+
+// The figure of the data sets, once read. Throws StatisticsError for
+// contours that cannot be drawn.
+Figure build_figure(FigureRequest request);
+
+// Draws the net of the step on the canvas as the rendering and the net's
+// parameters say, and the figure over it, with the caption under the net
+// when one is given. Returns the runtime's message when the drawing stops
+// on an error, with what was drawn kept.
+std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
+                        const NetParams& net, const std::optional<std::string>& caption = std::nullopt);
+
+// The legend's rows after the data sets': the contours' levels.
+std::vector<LegendRow> legend_rows(const Figure& figure);
+
+// How the rendering's millimetres (pixels on screen) and its type height
+// come out in device units.
+DeviceSizes device_sizes(const Rendering& rendering);
+
+// The caption's place, below the net and its labels, and the height the
+// caption and the labels are reckoned with, in device units.
+Point caption_place(const NetParams& net, int text_height);
+int label_height(const Rendering& rendering);
+
+// Whether the net writes its parallels' labels.
+bool labelled(const NetParams& net);
+
+}  // namespace morvo
