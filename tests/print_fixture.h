@@ -90,20 +90,21 @@ protected:
         return captured();
     }
 
-    // The sheet that came out, at 300 dots per inch, as the printer fed it.
-    QImage render_sheet(const QString& file)
+    // The sheet that came out, at 300 dots per inch unless said, as the
+    // printer fed it.
+    QImage render_sheet(const QString& file, int dots_per_inch = 300)
     {
         const QString prefix = scratch.filePath(QFileInfo(file).fileName());
-        run("pdftoppm", {"-r", "300", "-png", "-singlefile", file, prefix});
+        run("pdftoppm", {"-r", QString::number(dots_per_inch), "-png", "-singlefile", file, prefix});
         return QImage(prefix + ".png");
     }
 
     // The page of a job as it is read: a portrait sheet turned as the
     // test queue turns landscape pages (a quarter turn counter-clockwise
     // onto the sheet, so a quarter turn clockwise to read it).
-    QImage render(const QString& job)
+    QImage render(const QString& job, int dots_per_inch = 300)
     {
-        const QImage sheet = render_sheet(capture_dir().filePath(job));
+        const QImage sheet = render_sheet(capture_dir().filePath(job), dots_per_inch);
         if (sheet.width() > sheet.height())
             return sheet;
         return sheet.transformed(QTransform().rotate(90));

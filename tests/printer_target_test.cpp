@@ -51,6 +51,41 @@ TEST_F(Printing, ThePrinterTargetIsThePagePrintSends)
     EXPECT_LT(different, drawn / 100) << different << " of " << drawn << " drawn pixels differ";
 }
 
+// With measurements shown, Print sends the page morvo-net's printer target
+// makes of the same files: the net, the data in the palette's colours and
+// the legend, pixel for pixel.
+TEST_F(Printing, PrintWithMeasurementsIsThePrinterTargetsPageOfTheSameFiles)
+{
+    const QString bedding = MORVO_EXAMPLES_DIR "/bedding.csv", lineations = MORVO_EXAMPLES_DIR "/lineations.csv";
+    window->add_measurement_files({bedding, lineations});
+    ASSERT_NE(window->figure(), nullptr);
+    window->radius_field->setText("6.5");
+    window->step_field->setText("15");
+    press_print();
+    const QStringList jobs = wait_for_jobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage printed = render(jobs[0], 150).convertToFormat(QImage::Format_RGB32);
+
+    const QString file = scratch.filePath("preview.pdf");
+    const ToolRun tool = morvo_net({"--target", "printer", "--step", "15", "--radius", "6.5", "--planes", bedding,
+                                    "--lines", lineations, "--legend", "-o", file});
+    ASSERT_EQ(tool.status, 0) << tool.err.toStdString();
+    const QImage preview =
+        render_sheet(file, 150).transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_RGB32);
+
+    ASSERT_EQ(preview.size(), printed.size());
+    int different = 0, coloured = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x) {
+            const QRgb p = printed.pixel(x, y);
+            different += p != preview.pixel(x, y);
+            coloured += qRed(p) != qBlue(p);
+        }
+    EXPECT_EQ(different, 0);
+    // The data are there, in colour.
+    EXPECT_GT(coloured, 500);
+}
+
 TEST_F(Printing, ThePrinterTargetWithoutASchedulerSaysThePageWasNotPreviewed)
 {
     scheduler("stop");

@@ -2,7 +2,18 @@
 
 #include "printable_text.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace morvo {
+
+Colour palette_colour(std::size_t place)
+{
+    constexpr Colour palette[] = {rgb(0x00, 0x72, 0xB2), rgb(0xD5, 0x5E, 0x00), rgb(0x00, 0x9E, 0x73),
+                                  rgb(0xCC, 0x79, 0xA7), rgb(0xE6, 0x9F, 0x00), rgb(0x56, 0xB4, 0xE9),
+                                  rgb(0x00, 0x00, 0x00)};
+    return palette[place % std::size(palette)];
+}
 
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen)
 {

@@ -43,6 +43,12 @@ struct DataSet {
     std::size_t count() const { return kind == DataKind::planes ? planes.size() : lines.size(); }
 };
 
+// The colour of the data set at a place in the figure when none is given:
+// the colours of Okabe and Ito's palette, which readers who do not see
+// every colour still tell apart, in turn (yellow, too pale on white, left
+// out).
+Colour palette_colour(std::size_t place);
+
 // The style a data set is drawn with, every part settled.
 struct SettledStyle {
     PlaneDrawing as;
@@ -54,8 +60,9 @@ struct SettledStyle {
 };
 
 // The set's own style over the common one over the defaults: great circles,
-// circles for poles and triangles for lines, 2 mm (6 pixels), black, lines
-// of 0.25 mm (1 pixel), named after the source.
+// circles for poles and triangles for lines, 2 mm (6 pixels), black (the
+// figure gives each set its palette colour), lines of 0.25 mm (1 pixel),
+// named after the source.
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen);
 
 }  // namespace morvo

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +14,11 @@ namespace morvo {
 
 Figure build_figure(FigureRequest request)
 {
+    // A data set drawn in no colour given takes the next of the palette.
+    if (!request.common_style.colour)
+        for (std::size_t i = 0; i < request.data_sets.size(); ++i)
+            if (!request.data_sets[i].style.colour)
+                request.data_sets[i].style.colour = palette_colour(i);
     Figure figure;
     figure.statistics = data_set_statistics(request.data_sets, request.common_style);
     if (request.contours)

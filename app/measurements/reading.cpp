@@ -285,6 +285,26 @@ void read_lines(std::istream& in, std::string_view source, std::vector<Line>& li
     }
 }
 
+HeaderSays what_header_says(std::istream& in)
+{
+    std::array<bool, column_count> named{};
+    try {
+        RowReader rows(in, "");
+        if (!rows.next())
+            return HeaderSays::nothing;
+        for (const std::string_view field : rows.fields())
+            if (const auto column = column_named(field))
+                named[*column] = true;
+    } catch (const ReadingError&) {
+        return HeaderSays::nothing;
+    }
+    const bool planes = (named[dip_direction] || named[strike]) && named[dip];
+    const bool lines = named[trend] && named[plunge];
+    if (planes == lines)
+        return HeaderSays::nothing;
+    return planes ? HeaderSays::planes : HeaderSays::lines;
+}
+
 Plane plane_from_text(std::string_view text, std::string_view source, const ReadingOptions& options)
 {
     const std::string where = inline_source(text, source);

@@ -36,6 +36,13 @@ void read_planes(std::istream& in, std::string_view source, const ReadingOptions
 // The same for lines.
 void read_lines(std::istream& in, std::string_view source, std::vector<Line>& lines);
 
+// What a text's header says it holds: planes (a dip direction or a strike,
+// and a dip), lines (a trend and a plunge), or nothing it tells apart (no
+// header, or columns of both). Reads the first row only; a text that cannot
+// be read says nothing.
+enum class HeaderSays { nothing, planes, lines };
+HeaderSays what_header_says(std::istream& in);
+
 // One plane or line written as "120/45" (or "N30E/45SE", "30/-20"); `source`
 // names it in messages ("--plane"). Throws ReadingError.
 Plane plane_from_text(std::string_view text, std::string_view source, const ReadingOptions& options);

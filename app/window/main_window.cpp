@@ -12,17 +12,28 @@
 #include "net.h"
 #include "printing.h"
 #include "renderings.h"
+#include "runtime_error.h"
 #include "widget_client_area.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QList>
+#include <QMimeData>
 #include <QPaintEvent>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 
@@ -36,6 +47,52 @@ constexpr int client_width = 858;
 constexpr int client_height = 692;
 
 std::string text_of(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+// The window's figure of the data sets: the net's own projection and lines,
+// each data set in the next colour of the palette, with a legend.
+Figure figure_of(std::vector<DataSet> sets)
+{
+    FigureRequest request;
+    request.data_sets = std::move(sets);
+    request.legend = true;
+    return build_figure(std::move(request));
+}
+
+// What assistive technology says the picture shows.
+QString picture_description(std::int32_t step, const Figure* figure)
+{
+    QString description = QString::fromUtf8("Stereographic net, step %1\u00b0").arg(step);
+    if (step == 0)
+        description = "Stereographic net: the outer circle alone, no step";
+    if (figure == nullptr)
+        return description;
+    for (std::size_t i = 0; i < figure->data_sets().size(); ++i) {
+        const DataSet& set = figure->data_sets()[i];
+        const SettledStyle style = settled_style(set, figure->request.common_style, true);
+        const bool planes = set.kind == DataKind::planes;
+        const std::size_t n = set.count();
+        description += QString("; %1: %2 %3")
+                           .arg(QString::fromStdString(style.name))
+                           .arg(n)
+                           .arg(planes ? (n == 1 ? "plane" : "planes") : (n == 1 ? "line" : "lines"));
+    }
+    return description;
+}
+
+// The local files among dropped or pasted addresses; none when any is not
+// a local file.
+QStringList local_files(const QMimeData* data)
+{
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
 
 template <class Control>
 Control* named(Control* control, const char* designer_name, QRect geometry)
@@ -101,6 +158,20 @@ void MainWindow::lay_out()
     close_button->setIcon(close_glyph());
     close_button->setIconSize(QSize(18, 18));
 
+    // Measurements: the picture's context menu, Ctrl+O, and files dropped
+    // anywhere on the window.
+    add_action = new QAction(QString::fromUtf8("Add measurements\u2026"), this);
+    add_action->setObjectName("AddMeasurements");
+    add_action->setShortcut(QKeySequence::Open);
+    remove_action = new QAction("Remove measurements", this);
+    remove_action->setObjectName("RemoveMeasurements");
+    remove_action->setEnabled(false);
+    addAction(add_action);
+    picture->addAction(add_action);
+    picture->addAction(remove_action);
+    picture->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setAcceptDrops(true);
+
     setTabOrder(print_button, radius_field);
     setTabOrder(radius_field, radius_caption);
     setTabOrder(radius_caption, step_field);
@@ -118,6 +189,8 @@ void MainWindow::connect_handlers()
     QObject::connect(plot_button, &QPushButton::clicked, this, [this] { run_handler([this] { retrace_ecran(); }); });
     QObject::connect(print_button, &QPushButton::clicked, this, [this] { run_handler([this] { impression(); }); });
     QObject::connect(close_button, &QPushButton::clicked, this, [this] { run_handler([this] { sortie(); }); });
+    QObject::connect(add_action, &QAction::triggered, this, [this] { run_handler([this] { choose_measurement_files(); }); });
+    QObject::connect(remove_action, &QAction::triggered, this, [this] { run_handler([this] { remove_measurements(); }); });
     focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
                                     [this](QWidget* old_focus, QWidget* new_focus) {
                                         on_focus_changed(old_focus, new_focus);
@@ -163,6 +236,57 @@ void MainWindow::initialisation()
 
 void MainWindow::retrace_ecran() { trace_ecran(); }
 
+void MainWindow::add_measurement_files(const QStringList& paths)
+{
+    std::vector<DataSet> added;
+    for (const QString& path : paths) {
+        BusyCursor busy;
+        if (std::optional<DataSet> set = read_measurement_file(path, ask_kind))
+            added.push_back(std::move(*set));
+    }
+    if (added.empty())
+        return;
+    std::vector<DataSet> sets = data_sets_;
+    for (DataSet& set : added)
+        sets.push_back(std::move(set));
+    Figure figure = figure_of(sets);
+    data_sets_ = std::move(sets);
+    figure_ = std::move(figure);
+    remove_action->setEnabled(true);
+    trace_ecran();
+}
+
+void MainWindow::remove_measurements()
+{
+    data_sets_.clear();
+    figure_.reset();
+    remove_action->setEnabled(false);
+    trace_ecran();
+}
+
+void MainWindow::choose_measurement_files()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, QString::fromUtf8("Add measurements"), QString(),
+        "Measurements (*.csv *.txt *.tsv *.dat);;All files (*)");
+    add_measurement_files(paths);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!local_files(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList files = local_files(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    run_handler([this, &files] { add_measurement_files(files); });
+}
+
 void MainWindow::impression()
 {
     const double radius = to_held_real(text_to_real(text_of(radius_field)));
@@ -180,7 +304,14 @@ void MainWindow::impression()
     {
         BusyCursor busy;
         try {
-            plot(job->canvas(), step, paper, paper_net(radius));
+            if (const Figure* shown = figure()) {
+                // The page morvo-net's printer target makes of the same figure.
+                const std::string error = draw_figure(job->canvas(), *shown, step, paper, paper_net(radius));
+                if (!error.empty())
+                    throw RuntimeError(error);
+            } else {
+                plot(job->canvas(), step, paper, paper_net(radius));
+            }
         } catch (...) {
             drawing_error = std::current_exception();
         }
@@ -208,10 +339,18 @@ void trace_ecran()
     PictureBox& picture = *fmorvo->picture;
     // The step is read before the picture is wiped: reading it cannot fail.
     pas = text_to_int(text_of(fmorvo->step_field));
-    picture.setAccessibleDescription(QString::fromUtf8("Stereographic net, step %1\u00b0").arg(pas));
+    const Figure* figure = fmorvo->figure();
+    picture.setAccessibleDescription(picture_description(pas, figure));
     const Rendering screen = screen_rendering();
     auto drawing = picture.draw();
-    plot(drawing.canvas(), pas, screen, screen_net(rayon, screen.picture->width, screen.picture->height));
+    const NetParams net = screen_net(rayon, screen.picture->width, screen.picture->height);
+    if (figure == nullptr) {
+        plot(drawing.canvas(), pas, screen, net);
+        return;
+    }
+    const std::string error = draw_figure(drawing.canvas(), *figure, pas, screen, net);
+    if (!error.empty())
+        throw RuntimeError(error);
 }
 
 }  // namespace morvo

@@ -2,10 +2,21 @@
 
 // The main window and the module state of the net plots.
 
+#include "data_sets.h"
+#include "figure.h"
+#include "measurement_files.h"
+
 #include <QMetaObject>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 
 
 namespace morvo {
@@ -29,6 +40,15 @@ public:
     void sortie();
     void colore_fiche();
 
+    // Measurements over the net. Every file is read before any is added:
+    // one that cannot be read throws, and what is shown stays as it was.
+    void add_measurement_files(const QStringList& paths);
+    void remove_measurements();
+    // The figure over the net, when any measurements are added.
+    const Figure* figure() const { return figure_ ? &*figure_ : nullptr; }
+    // Asks what a file that does not say holds.
+    AskKind ask_kind = ask_in_dialog;
+
     // The controls, each also found by its designer name as its object
     // name (in brackets).
     PictureBox* picture;          // Image1
@@ -41,16 +61,25 @@ public:
     CaptionField* step_caption;   // Edit2
     PushButton* plot_button;      // Button3
     PushButton* close_button;     // BitBtn1
+    // The picture's context menu; "Add measurements…" also on Ctrl+O.
+    QAction* add_action;
+    QAction* remove_action;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void lay_out();
     void connect_handlers();
     void on_focus_changed(QWidget* old_focus, QWidget* new_focus);
 
+    void choose_measurement_files();
+
+    std::vector<DataSet> data_sets_;
+    std::optional<Figure> figure_;
     bool activated_ = false;
     QMetaObject::Connection focus_watch_;
 };

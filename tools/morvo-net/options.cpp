@@ -413,7 +413,10 @@ const OptionSpec option_table[] = {
          return std::nullopt;
      }, true},
     {"colour", 0, "NAME|#RRGGBB", Targets::all, nullptr,
-     "the data set's colour: an SVG colour name or #RRGGBB (default black)",
+     "the data set's colour: an SVG colour name or #RRGGBB; by default each\n"
+     "data set takes the next of a palette that readers who do not see every\n"
+     "colour tell apart (#0072b2, #d55e00, #009e73, #cc79a7, #e69f00,\n"
+     "#56b4e9, black), as the window's do",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          const auto colour = colour_named(value);
          if (!colour)
