@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QByteArray>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -28,6 +29,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace morvo;
 
@@ -202,7 +204,8 @@ TEST_F(Measurements, CtrlOAndThePicturesMenuOfferTheFileDialog)
     QStringList offered;
     for (const QAction* action : window->picture->actions())
         offered << action->text();
-    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Add measurements\u2026"), "Remove measurements"}));
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Add measurements\u2026"), "Remove measurements",
+                                    QString::fromUtf8("Save picture as\u2026")}));
 
     bool dialog_seen = false;
     QTimer::singleShot(0, [&dialog_seen] {
@@ -217,6 +220,47 @@ TEST_F(Measurements, CtrlOAndThePicturesMenuOfferTheFileDialog)
     EXPECT_TRUE(dialog_seen);
     ASSERT_NE(window->figure(), nullptr);
     EXPECT_EQ(window->figure()->data_sets().front().source, "bedding.csv");
+}
+
+QByteArray contents_of(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// "Save picture as…" writes the bytes morvo-net writes for the same figure
+// on the screen target, in each format, with data or without.
+TEST_F(Measurements, SavePictureAsWritesTheBytesMorvoNetWrites)
+{
+    const QStringList data{"--planes", bedding, "--lines", lineations, "--legend"};
+    window->add_measurement_files({bedding, lineations});
+    for (const bool with_data : {true, false}) {
+        if (!with_data)
+            window->remove_action->trigger();
+        for (const QString& format : {QString("png"), QString("svg"), QString("pdf")}) {
+            const QString saved = dir.filePath("saved." + format), exported = dir.filePath("exported." + format);
+            window->save_picture_as(saved);
+            QProcess tool;
+            tool.start(MORVO_NET, (with_data ? data : QStringList()) + QStringList{"-o", exported});
+            ASSERT_TRUE(tool.waitForFinished(60000));
+            ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+            EXPECT_EQ(contents_of(saved), contents_of(exported)) << format.toStdString() << (with_data ? " with data" : "");
+        }
+    }
+
+    // A name that tells no format, or a file that cannot be made: told, and
+    // nothing is left in its place.
+    for (const auto& refused :
+         {std::pair{dir.filePath("net.gif"), "cannot tell the format of " + dir.filePath("net.gif")},
+          std::pair{dir.filePath("missing/net.png"), "cannot write " + dir.filePath("missing/net.png")}}) {
+        const QString& path = refused.first;
+        const QString& told = refused.second;
+        ErrorBoxes boxes;
+        run_handler([&] { window->save_picture_as(path); });
+        ASSERT_TRUE(boxes.wait_for(1));
+        EXPECT_TRUE(boxes.texts().front().startsWith(told)) << boxes.texts().front().toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 // The program's own options, answered as morvo-net answers its own.

@@ -66,6 +66,12 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
     return {};
 }
 
+std::string figure_title(const Figure& figure, std::int32_t step)
+{
+    const char* net = figure.request.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
+    return std::string(net) + ", step " + std::to_string(step) + "\u00b0";
+}
+
 std::vector<LegendRow> legend_rows(const Figure& figure)
 {
     return figure.contours ? contour_legend(*figure.contours) : std::vector<LegendRow>{};

@@ -56,6 +56,9 @@ Figure build_figure(FigureRequest request);
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
                         const NetParams& net, const std::optional<std::string>& caption = std::nullopt);
 
+// "Stereographic net, step 10°" (or "Equal-area net, …").
+std::string figure_title(const Figure& figure, std::int32_t step);
+
 // The legend's rows after the data sets': the contours' levels.
 std::vector<LegendRow> legend_rows(const Figure& figure);
 

@@ -7,7 +7,9 @@
 #include "error_box.h"
 #include "fields.h"
 #include "gradient_painter.h"
+#include "page_layout.h"
 #include "picture_box.h"
+#include "picture_files.h"
 #include "job_watcher.h"
 #include "net.h"
 #include "printing.h"
@@ -20,6 +22,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
@@ -166,9 +171,12 @@ void MainWindow::lay_out()
     remove_action = new QAction("Remove measurements", this);
     remove_action->setObjectName("RemoveMeasurements");
     remove_action->setEnabled(false);
+    save_action = new QAction(QString::fromUtf8("Save picture as\u2026"), this);
+    save_action->setObjectName("SavePicture");
     addAction(add_action);
     picture->addAction(add_action);
     picture->addAction(remove_action);
+    picture->addAction(save_action);
     picture->setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
 
@@ -191,6 +199,7 @@ void MainWindow::connect_handlers()
     QObject::connect(close_button, &QPushButton::clicked, this, [this] { run_handler([this] { sortie(); }); });
     QObject::connect(add_action, &QAction::triggered, this, [this] { run_handler([this] { choose_measurement_files(); }); });
     QObject::connect(remove_action, &QAction::triggered, this, [this] { run_handler([this] { remove_measurements(); }); });
+    QObject::connect(save_action, &QAction::triggered, this, [this] { run_handler([this] { choose_picture_file(); }); });
     focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
                                     [this](QWidget* old_focus, QWidget* new_focus) {
                                         on_focus_changed(old_focus, new_focus);
@@ -270,6 +279,44 @@ void MainWindow::choose_measurement_files()
         this, QString::fromUtf8("Add measurements"), QString(),
         "Measurements (*.csv *.txt *.tsv *.dat);;All files (*)");
     add_measurement_files(paths);
+}
+
+void MainWindow::choose_picture_file()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Save picture as"), "net.png",
+                                                      "PNG picture (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+    if (!path.isEmpty())
+        save_picture_as(path);
+}
+
+void MainWindow::save_picture_as(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension != "png" && extension != "svg" && extension != "pdf")
+        throw RuntimeError("cannot tell the format of " + path.toStdString()
+                           + ": name a file ending in .png, .svg or .pdf");
+    BusyCursor busy;
+    // The picture as last drawn: its step, and the data shown.
+    static const Figure bare = build_figure({});
+    const Figure& shown = figure_ ? *figure_ : bare;
+    const Rendering screen = screen_rendering();
+    const NetParams net = screen_net(screen_radius, screen.picture->width, screen.picture->height);
+    const std::int32_t step = pas;
+    const Drawing drawing = [&](Canvas& canvas) { return draw_figure(canvas, shown, step, screen, net); };
+    const PageLayout page = picture_page(screen);
+    const FileBytes bytes = extension == "png"   ? png_file(screen, page, drawing)
+                            : extension == "svg" ? svg_file(screen, page, figure_title(shown, step), drawing)
+                                                 : pdf_file(screen, page, figure_title(shown, step), drawing);
+    // Replaced whole, or left as it was.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    for (const std::string& part : bytes.parts)
+        written = written && file.write(part.data(), static_cast<qint64>(part.size())) == static_cast<qint64>(part.size());
+    written = written && file.commit();
+    if (!written)
+        throw RuntimeError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (!bytes.error.empty())
+        throw RuntimeError(bytes.error);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

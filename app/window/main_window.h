@@ -44,6 +44,10 @@ public:
     // one that cannot be read throws, and what is shown stays as it was.
     void add_measurement_files(const QStringList& paths);
     void remove_measurements();
+    // Writes the picture as shown, as PNG, SVG or PDF by the file's
+    // extension: the bytes morvo-net writes for the same figure. Throws
+    // naming the file and why it cannot be written.
+    void save_picture_as(const QString& path);
     // The figure over the net, when any measurements are added.
     const Figure* figure() const { return figure_ ? &*figure_ : nullptr; }
     // Asks what a file that does not say holds.
@@ -64,6 +68,7 @@ public:
     // The picture's context menu; "Add measurements…" also on Ctrl+O.
     QAction* add_action;
     QAction* remove_action;
+    QAction* save_action;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +82,7 @@ private:
     void on_focus_changed(QWidget* old_focus, QWidget* new_focus);
 
     void choose_measurement_files();
+    void choose_picture_file();
 
     std::vector<DataSet> data_sets_;
     std::optional<Figure> figure_;

@@ -6,19 +6,13 @@
 #include "density_csv.h"
 #include "measurement_drawing.h"
 #include "net.h"
-#include "page_memory.h"
-#include "pdf_canvas.h"
-#include "png_writer.h"
-#include "qt_canvas.h"
+#include "picture_files.h"
 #include "recording_canvas.h"
 #include "render_error.h"
 #include "runtime_error.h"
 #include "statistics_error.h"
 #include "statistics_figures.h"
-#include "qt_fonts.h"
-#include "svg_canvas.h"
 
-#include <QImage>
 #include <QString>
 
 #include <algorithm>
@@ -33,31 +27,6 @@
 
 namespace morvo {
 namespace {
-
-constexpr double mm_per_inch = 25.4;
-
-// The PNG of the paper and printer targets is rendered at this resolution.
-constexpr int png_page_dots_per_inch = 300;
-// What a PNG's picture may take in memory, 32 bits a pixel: a sheet of
-// 1.38 m square at 300 dots per inch.
-constexpr double largest_picture_bytes = 1 << 30;
-
-// A picture of the size, its pixels not yet set; null when there is not
-// enough memory.
-QImage blank_picture(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return {};
-    const auto bytes_per_line = static_cast<std::size_t>(width) * 4;
-    PageMemory pixels = page_memory(bytes_per_line * static_cast<std::size_t>(height));
-    if (!pixels)
-        return {};
-    QImage image(pixels.get(), width, height, static_cast<qsizetype>(bytes_per_line), QImage::Format_RGB32,
-                 [](void* memory) { std::free(memory); }, pixels.get());
-    if (!image.isNull())
-        pixels.release();
-    return image;
-}
 
 // Draws the chosen net and the figure on the canvas; returns the runtime's
 // message when the drawing stops on an error, with what was drawn kept.
@@ -112,52 +81,13 @@ Output render_density(const Options& options, const Figure& figure, const Sheet&
     return out;
 }
 
-Output render_png(const Options& options, const Figure& figure, const Sheet& sheet)
+// What the sheet's drawing of the figure gives.
+Drawing drawing_of(const Options& options, const Figure& figure, const Sheet& sheet)
 {
-    const double units_per_inch = sheet.rendering.units_per_inch;
-    const double dots_per_inch = sheet.is_picture() ? units_per_inch : png_page_dots_per_inch;
-    const auto dots = [&](double mm) { return static_cast<int>(std::lround(mm / mm_per_inch * dots_per_inch)); };
-    const int width = dots(sheet.page.width), height = dots(sheet.page.height);
-    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    if (static_cast<double>(width) * height * 4 > largest_picture_bytes)
-        throw RenderError("a PNG of " + size + " is larger than the 1 GiB picture morvo-net makes");
-    QImage image = blank_picture(width, height);
-    if (image.isNull())
-        throw RenderError("not enough memory for a picture of " + size);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dots_per_inch / (mm_per_inch / 1000))));
-    image.setDotsPerMeterY(image.dotsPerMeterX());
-    Output out;
-    {
-        QtCanvas canvas(image, static_cast<int>(std::lround(units_per_inch)));
-        if (dots_per_inch != units_per_inch || sheet.page.left != 0 || sheet.page.top != 0) {
-            QPainter& painter = canvas.painter();
-            painter.translate(sheet.page.left / mm_per_inch * dots_per_inch, sheet.page.top / mm_per_inch * dots_per_inch);
-            const double scale = dots_per_inch / units_per_inch;
-            painter.scale(scale, scale);
-        }
-        out.error = draw(canvas, options, figure, sheet, sheet.rendering);
-    }
-    out.parts.push_back(png_bytes(image));
-    return out;
+    return [&options, &figure, &sheet](Canvas& canvas) { return draw(canvas, options, figure, sheet, sheet.rendering); };
 }
 
-Output render_svg(const Options& options, const Figure& figure, const Sheet& sheet, const PartSink& ahead)
-{
-    const double units_per_mm = sheet.rendering.units_per_inch / mm_per_inch;
-    const auto physical = [&](double mm) {
-        return sheet.is_picture() ? std::to_string(std::lround(mm * units_per_mm)) + "px"
-                                  : QString::number(mm).toStdString() + "mm";
-    };
-    const auto units = [&](double mm) { return sheet.is_picture() ? std::round(mm * units_per_mm) : mm * units_per_mm; };
-    SvgCanvas canvas(sheet.rendering.units_per_inch,
-                     {units(sheet.page.width), units(sheet.page.height), units(sheet.page.left), units(sheet.page.top)},
-                     physical(sheet.page.width), physical(sheet.page.height), title_for(options, figure), ahead);
-    Output out;
-    out.error = draw(canvas, options, figure, sheet, sheet.rendering);
-    out.parts = canvas.finish();
-    return out;
-}
+Output output_of(FileBytes bytes) { return {std::move(bytes.parts), std::move(bytes.error)}; }
 
 // The PDF document once its page is ended: the page's own error, should
 // ending it fail, is what keeps the file from being made.
@@ -173,23 +103,17 @@ std::string finished(Finish&& finish)
 
 Output render_pdf(const Options& options, const Figure& figure, Sheet& sheet)
 {
-    Output out;
     const std::string title = title_for(options, figure);
-    if (sheet.printer) {
-        // The page the window's Print makes, kept instead of spooled.
-        Printer& printer = *sheet.printer;
-        printer.pen = sheet.rendering.pen;
-        printer.font = sheet.rendering.font;
-        const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
-        out.error = draw(job->canvas(), options, figure, sheet, sheet.rendering);
-        out.parts.push_back(finished([&] { return job->keep_document(); }));
-        return out;
-    }
-    // The paper and the screen's picture are whole sheets with no turn.
-    PdfCanvas canvas(sheet.rendering.units_per_inch,
-                     {sheet.page.width, sheet.page.height, sheet.page.left, sheet.page.top}, title);
-    out.error = draw(canvas, options, figure, sheet, sheet.rendering);
-    out.parts = canvas.finish();
+    if (!sheet.printer)
+        return output_of(pdf_file(sheet.rendering, sheet.page, title, drawing_of(options, figure, sheet)));
+    // The page the window's Print makes, kept instead of spooled.
+    Output out;
+    Printer& printer = *sheet.printer;
+    printer.pen = sheet.rendering.pen;
+    printer.font = sheet.rendering.font;
+    const std::unique_ptr<PrintJob> job = printer.begin_doc(title, page_units_per_inch);
+    out.error = draw(job->canvas(), options, figure, sheet, sheet.rendering);
+    out.parts.push_back(finished([&] { return job->keep_document(); }));
     return out;
 }
 
@@ -201,10 +125,7 @@ Sheet sheet_for(const Options& options)
     case Target::screen: {
         // The picture at the screen's resolution on a sheet of its own size.
         const Rendering screen = screen_rendering();
-        const double mm_per_pixel = mm_per_inch / screen.units_per_inch;
-        return {screen,
-                {screen.picture->width * mm_per_pixel, screen.picture->height * mm_per_pixel, 0, 0, 0, 0},
-                std::nullopt};
+        return {screen, picture_page(screen), std::nullopt};
     }
     case Target::paper: {
         // The printed page's drawing at true size on the sheet, with no margins.
@@ -276,8 +197,7 @@ std::string print_page(const Options& options, const Figure& figure)
 
 std::string title_for(const Options& options, const Figure& figure)
 {
-    std::string title = figure.request.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
-    title += ", step " + std::to_string(text_to_int(options.step)) + "\u00b0";
+    const std::string title = figure_title(figure, text_to_int(options.step));
     if (options.target == Target::screen)
         return title;
     std::string radius = options.radius;
@@ -308,8 +228,10 @@ std::string option_that_stopped(const Options& options, const Figure& figure, co
 Output render(const Options& options, const Figure& figure, Sheet& sheet, const PartSink& ahead)
 {
     switch (options.format) {
-    case Format::png: return render_png(options, figure, sheet);
-    case Format::svg: return render_svg(options, figure, sheet, ahead);
+    case Format::png: return output_of(png_file(sheet.rendering, sheet.page, drawing_of(options, figure, sheet)));
+    case Format::svg:
+        return output_of(svg_file(sheet.rendering, sheet.page, title_for(options, figure),
+                                  drawing_of(options, figure, sheet), ahead));
     case Format::pdf: return render_pdf(options, figure, sheet);
     case Format::density: return render_density(options, figure, sheet);
     case Format::trace: break;

@@ -545,6 +545,9 @@ void PdfCanvas::text_out(int x, int y, const std::string& text)
     if (!metrics_ || qfont_.family() != QString::fromStdString(font.name) || qfont_.pixelSize() != pixels) {
         qfont_ = QFont(QString::fromStdString(font.name));
         qfont_.setPixelSize(pixels);
+        // The glyphs' own outlines: a hinted face, which a process that has
+        // drawn the same text on screen may have at hand, would bend them.
+        qfont_.setHintingPreference(QFont::PreferNoHinting);
         metrics_.emplace(qfont_);
     }
     const QString qtext = QString::fromStdString(text);
