@@ -8,6 +8,8 @@
 // Both are within two units in the last place of the true values, and
 // cost a fraction of the library's sin and cos on radians.
 
+#include "ieee_arithmetic.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>

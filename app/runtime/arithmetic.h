@@ -4,6 +4,8 @@
 // result or throws a RuntimeError with the runtime's message, so no infinity,
 // NaN, wrapped integer or undefined behaviour ever reaches a drawing.
 
+#include "ieee_arithmetic.h"
+
 #include <cmath>
 #include <cstdint>
 
