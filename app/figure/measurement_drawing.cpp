@@ -2,26 +2,17 @@
 
 #include "arithmetic.h"
 #include "geometry.h"
+#include "number_text.h"
 #include "projection.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace morvo {
 namespace {
-
-// Degrees as read, in the shortest text that reads back the same.
-std::string degrees(double value)
-{
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value + 0.0);
-    return error == std::errc{} ? std::string(text, end) : std::string("?");
-}
 
 int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
 
@@ -110,7 +101,7 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
     if (set.kind == DataKind::lines) {
         for (const Line& line : set.lines) {
             if (noted)
-                canvas.annotate("datum line " + degrees(line.trend) + ' ' + degrees(line.plunge));
+                canvas.annotate("datum line " + number_text(line.trend) + ' ' + number_text(line.plunge));
             draw_symbol(canvas, style.symbol, device_point(plane, direction(line)), h);
         }
         return;
@@ -118,7 +109,7 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
     const bool circles = style.as != PlaneDrawing::poles;
     const bool poles = style.as != PlaneDrawing::great_circles;
     for (const Plane& p : set.planes) {
-        const std::string read = noted ? degrees(p.dip_direction) + ' ' + degrees(p.dip) : std::string();
+        const std::string read = noted ? number_text(p.dip_direction) + ' ' + number_text(p.dip) : std::string();
         if (circles) {
             if (noted)
                 canvas.annotate("datum plane " + read);

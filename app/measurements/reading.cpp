@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <istream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -229,60 +232,71 @@ std::string inline_source(std::string_view text, std::string_view source)
     return std::string(source) + " " + quoted(text);
 }
 
+using Fields = std::vector<std::string_view>;
+
+// Reads a text's rows: the first, when it names any column, is the header,
+// which check_header checks; each other row gives one measurement, read by
+// named_row under a header and by plain_row without one.
+template <class Measurement, class CheckHeader, class NamedRow, class PlainRow>
+void read_rows(std::istream& in, std::string_view source, std::vector<Measurement>& out, CheckHeader check_header,
+               NamedRow named_row, PlainRow plain_row)
+{
+    RowReader rows(in, source);
+    std::optional<Layout> layout;
+    while (rows.next()) {
+        const Place place{source, rows.line()};
+        const Fields& fields = rows.fields();
+        if (!layout) {
+            layout = layout_of(fields, place);
+            if (layout->named) {
+                check_header(*layout, place);
+                continue;
+            }
+        }
+        out.push_back(layout->named ? named_row(fields, *layout, place) : plain_row(fields, place));
+    }
+}
+
 }  // namespace
 
 void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes)
 {
-    RowReader rows(in, source);
-    std::optional<Layout> layout;
-    while (rows.next()) {
-        const Place place{source, rows.line()};
-        const auto& fields = rows.fields();
-        if (!layout) {
-            layout = layout_of(fields, place);
-            if (layout->named) {
-                require(*layout, dip, place);
-                if (!layout->has(dip_direction) && !layout->has(strike))
-                    fail(place, 0, "the header has no dip direction or strike column");
-                continue;
-            }
-        }
-        if (layout->named) {
-            const bool by_strike = !layout->has(dip_direction);
-            planes.push_back(plane_from({needed_field(fields, *layout, by_strike ? strike : dip_direction, place),
-                                         by_strike, needed_field(fields, *layout, dip, place),
-                                         by_strike ? std::nullopt : field_in(fields, *layout, strike)},
-                                        place));
-        } else {
+    read_rows(
+        in, source, planes,
+        [](const Layout& layout, const Place& place) {
+            require(layout, dip, place);
+            if (!layout.has(dip_direction) && !layout.has(strike))
+                fail(place, 0, "the header has no dip direction or strike column");
+        },
+        [](const Fields& fields, const Layout& layout, const Place& place) {
+            const bool by_strike = !layout.has(dip_direction);
+            return plane_from({needed_field(fields, layout, by_strike ? strike : dip_direction, place), by_strike,
+                               needed_field(fields, layout, dip, place),
+                               by_strike ? std::nullopt : field_in(fields, layout, strike)},
+                              place);
+        },
+        [&options](const Fields& fields, const Place& place) {
             const auto numbers = first_numbers(fields, options.strike ? strike : dip_direction, dip, place);
-            planes.push_back(plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place));
-        }
-    }
+            return plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place);
+        });
 }
 
 void read_lines(std::istream& in, std::string_view source, std::vector<Line>& lines)
 {
-    RowReader rows(in, source);
-    std::optional<Layout> layout;
-    while (rows.next()) {
-        const Place place{source, rows.line()};
-        const auto& fields = rows.fields();
-        if (!layout) {
-            layout = layout_of(fields, place);
-            if (layout->named) {
-                require(*layout, trend, place);
-                require(*layout, plunge, place);
-                continue;
-            }
-        }
-        if (layout->named) {
-            lines.push_back(line_from(needed_field(fields, *layout, trend, place),
-                                      needed_field(fields, *layout, plunge, place), place));
-        } else {
+    read_rows(
+        in, source, lines,
+        [](const Layout& layout, const Place& place) {
+            require(layout, trend, place);
+            require(layout, plunge, place);
+        },
+        [](const Fields& fields, const Layout& layout, const Place& place) {
+            return line_from(needed_field(fields, layout, trend, place), needed_field(fields, layout, plunge, place),
+                             place);
+        },
+        [](const Fields& fields, const Place& place) {
             const auto numbers = first_numbers(fields, trend, plunge, place);
-            lines.push_back(line_from(numbers[0], numbers[1], place));
-        }
-    }
+            return line_from(numbers[0], numbers[1], place);
+        });
 }
 
 HeaderSays what_header_says(std::istream& in)

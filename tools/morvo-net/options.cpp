@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "conversions.h"
+#include "number_text.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -120,13 +121,6 @@ std::optional<Target> target_named(std::string_view name)
     return std::nullopt;
 }
 
-std::string shortest(double value)
-{
-    char text[32];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
-    return error == std::errc{} ? std::string(text, end) : "?";
-}
-
 // A whole number in full, nothing after it.
 std::optional<int> whole_number(const std::string& text)
 {
@@ -157,7 +151,7 @@ std::variant<std::vector<double>, std::string> levels_from(const std::string& te
             return reason + "' is not a number";
         }
         if (!levels.empty() && !(value > levels.back()))
-            return takes + shortest(value) + " does not rise above " + shortest(levels.back());
+            return takes + number_text(value) + " does not rise above " + number_text(levels.back());
         levels.push_back(value);
         if (item.size() == rest.size())
             return levels;
@@ -174,7 +168,7 @@ std::optional<std::string> number_text_error(const char* option, const std::stri
         return std::nullopt;
     std::string read_as;
     try {
-        read_as = whole_degrees ? std::to_string(text_to_int(text)) : shortest(text_to_real(text));
+        read_as = whole_degrees ? std::to_string(text_to_int(text)) : number_text(text_to_real(text));
     } catch (const std::exception& e) {
         read_as = std::string("nothing: ") + e.what();
     }
