@@ -16,12 +16,6 @@
 namespace morvo {
 namespace {
 
-Point device_point_of(const NetPlane& plane, const PlanePoint& p)
-{
-    const PlanePoint at = device_point(plane, p);
-    return {round_to_int(at.u), round_to_int(at.v)};
-}
-
 // The points in whole device units, a point that rounds to the one before
 // it left out.
 std::vector<Point> device_points(const NetPlane& plane, const std::vector<PlanePoint>& points)
@@ -29,7 +23,7 @@ std::vector<Point> device_points(const NetPlane& plane, const std::vector<PlaneP
     std::vector<Point> device;
     device.reserve(points.size());
     for (const PlanePoint& p : points) {
-        const Point at = device_point_of(plane, p);
+        const Point at = device_point(unit_disc_to_device(plane, p));
         if (device.empty() || !(device.back() == at))
             device.push_back(at);
     }

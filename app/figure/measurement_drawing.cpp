@@ -18,11 +18,7 @@ int device_units(double size, const DeviceSizes& sizes) { return std::max(1, rou
 
 }  // namespace
 
-Point device_point(const NetPlane& plane, const Direction& d)
-{
-    const PlanePoint p = device_position(plane, d);
-    return {round_to_int(p.u), round_to_int(p.v)};
-}
+Point device_point(const PlanePoint& device_position) { return {round_to_int(device_position.u), round_to_int(device_position.v)}; }
 
 NetPlane net_plane(const NetParams& net)
 {

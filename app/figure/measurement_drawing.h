@@ -29,8 +29,12 @@ struct DeviceSizes {
 // The net's plane as the measurements are projected onto it.
 NetPlane net_plane(const NetParams& net);
 
+// A device position in whole device units, the one rounding of every
+// point the figure draws.
+Point device_point(const PlanePoint& device_position);
+
 // Where a lower-hemisphere direction lies on the net, whole device units.
-Point device_point(const NetPlane& plane, const Direction& d);
+inline Point device_point(const NetPlane& plane, const Direction& d) { return device_point(device_position(plane, d)); }
 
 // A line through the directions' places on the net, one after the other.
 void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices);

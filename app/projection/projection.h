@@ -101,4 +101,12 @@ inline PlanePoint device_position(const NetPlane& plane, double east, double nor
     return {checked_real(plane.centre_x + p.u * plane.scale), checked_real(plane.centre_y + p.v * plane.scale)};
 }
 
+// Where a point of the net's plane, in units of its radius (the outer
+// circle the unit circle, y down), lies in device units.
+inline PlanePoint unit_disc_to_device(const NetPlane& plane, const PlanePoint& on_unit_disc)
+{
+    const double units = plane.radius * plane.scale;
+    return {plane.centre_x + on_unit_disc.u * units, plane.centre_y + on_unit_disc.v * units};
+}
+
 }  // namespace morvo

@@ -9,12 +9,6 @@
 
 namespace morvo {
 
-PlanePoint device_point(const NetPlane& device, const PlanePoint& p)
-{
-    const double units = device.radius * device.scale;
-    return {device.centre_x + p.u * units, device.centre_y + p.v * units};
-}
-
 void write_density_csv(std::ostream& out, const DensityGrid& grid, const NetPlane& device)
 {
     std::string text = "x,y,trend,plunge,density\n";
@@ -23,7 +17,7 @@ void write_density_csv(std::ostream& out, const DensityGrid& grid, const NetPlan
             if (!grid_node_inside(column, row, grid.size))
                 continue;
             const PlanePoint at =
-                device_point(device, {grid_coordinate(column, grid.size), grid_coordinate(row, grid.size)});
+                unit_disc_to_device(device, {grid_coordinate(column, grid.size), grid_coordinate(row, grid.size)});
             const Line line = trend_plunge(grid.node_direction(column, row));
             text += number_text(at.u) + ',' + number_text(at.v) + ',' + number_text(line.trend) + ',' +
                     number_text(line.plunge) + ',' + number_text(grid.at(column, row)) + '\n';

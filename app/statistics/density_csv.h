@@ -12,9 +12,6 @@
 
 namespace morvo {
 
-// The device position of a plane point of the density grid.
-PlanePoint device_point(const NetPlane& device, const PlanePoint& p);
-
 // Throws StatisticsError when the stream fails.
 void write_density_csv(std::ostream& out, const DensityGrid& grid, const NetPlane& device);
 
