@@ -333,29 +333,6 @@ void PdfCanvas::flush()
     spill();
 }
 
-void PdfCanvas::move_to(int x, int y)
-{
-    flush();
-    Canvas::move_to(x, y);
-}
-
-void PdfCanvas::line_to(int x, int y)
-{
-    if (run_.breaks_at(pen, position()))
-        flush();
-    run_.add(pen, position(), {x, y});
-    set_position({x, y});
-}
-
-void PdfCanvas::polyline(const std::vector<Point>& points)
-{
-    if (points.empty())
-        return;
-    move_to(points.front().x, points.front().y);
-    run_.add_through(pen, points);
-    set_position(points.back());
-}
-
 void PdfCanvas::begin_shape(const Pen& stroking, std::int64_t width, std::int64_t height)
 {
     shape_.clear();

@@ -2,7 +2,7 @@
 
 #include "canvas.h"
 #include "colour.h"
-#include "line_run.h"
+#include "batching_canvas.h"
 #include "pdf_words.h"
 
 #include <QFont>
@@ -30,7 +30,7 @@ namespace morvo {
 // font the other surfaces measure it with, over the same words unseen in a
 // standard font for readers to find and copy. The page's content is
 // deflated in pieces while the drawing goes on.
-class PdfCanvas : public Canvas {
+class PdfCanvas : public BatchingCanvas {
 public:
     // The sheet in millimetres, and where the drawing's origin lies on it.
     struct Sheet {
@@ -45,9 +45,6 @@ public:
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
 
-    void move_to(int x, int y) override;
-    void line_to(int x, int y) override;
-    void polyline(const std::vector<Point>& points) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
@@ -72,7 +69,7 @@ private:
         int dash_width = 1;
     };
 
-    void flush();
+    void flush() override;
     // Lines of an odd width sit on half units, so that they cover whole
     // device units: the page's drawing is shifted there, or back.
     void shift(bool on_half_units);
@@ -137,7 +134,6 @@ private:
     std::vector<std::int64_t> key_;
     std::vector<std::int64_t> last_key_;  // of the form last placed; empty when it has none
     std::size_t last_id_ = 0;
-    LineRun run_;
     std::vector<char> run_text_;
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;

@@ -246,29 +246,6 @@ void SvgCanvas::flush()
     spill();
 }
 
-void SvgCanvas::move_to(int x, int y)
-{
-    flush();
-    Canvas::move_to(x, y);
-}
-
-void SvgCanvas::line_to(int x, int y)
-{
-    if (run_.breaks_at(pen, position()))
-        flush();
-    run_.add(pen, position(), {x, y});
-    set_position({x, y});
-}
-
-void SvgCanvas::polyline(const std::vector<Point>& points)
-{
-    if (points.empty())
-        return;
-    move_to(points.front().x, points.front().y);
-    run_.add_through(pen, points);
-    set_position(points.back());
-}
-
 void SvgCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
     flush();

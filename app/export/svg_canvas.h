@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "line_run.h"
+#include "batching_canvas.h"
 #include "part_sink.h"
 
 #include <QFont>
@@ -20,7 +20,7 @@ namespace morvo {
 // surfaces. Font points become units at dots_per_inch. Ellipses, rectangles
 // and polygons are defined once for each shape, size and style, and placed
 // with <use>, so that a hundred thousand symbols stay a small file.
-class SvgCanvas : public Canvas {
+class SvgCanvas : public BatchingCanvas {
 public:
     // The sheet in device units: its size, and where the drawing's origin
     // lies on it.
@@ -37,9 +37,6 @@ public:
     SvgCanvas(double dots_per_inch, const Sheet& sheet, const std::string& physical_width,
               const std::string& physical_height, const std::string& title, PartSink sink = {});
 
-    void move_to(int x, int y) override;
-    void line_to(int x, int y) override;
-    void polyline(const std::vector<Point>& points) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
@@ -53,7 +50,7 @@ public:
     std::vector<std::string> finish();
 
 private:
-    void flush();
+    void flush() override;
     // Hands what is written so far to the sink, or moves it into a part of
     // the document of its own, once it is large: the document is never
     // copied whole as it grows.
@@ -75,7 +72,6 @@ private:
     std::unordered_map<std::string, std::string> shape_ids_;
     std::string last_shape_;
     std::string last_id_;
-    LineRun run_;
     std::vector<char> steps_;  // a run's steps as text, its storage kept
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;
