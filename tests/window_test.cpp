@@ -299,6 +299,37 @@ TEST_F(Window, AssistiveTechnologyHearsWhatEachFieldAndThePictureAre)
     EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8("Stereographic net, step 15\u00b0"));
 }
 
+// Assistive technology finds each field's caption from the field
+// (labelled-by) as from the caption (label-for), and reads and edits the
+// field's text.
+TEST_F(Window, EachFieldAndItsCaptionNameEachOther)
+{
+    for (const auto& [field_widget, caption_widget] :
+         {std::pair<QLineEdit*, QLineEdit*>{window->step_field, window->step_caption},
+          std::pair<QLineEdit*, QLineEdit*>{window->radius_field, window->radius_caption}}) {
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(field_widget);
+        QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(caption_widget);
+        ASSERT_NE(field, nullptr);
+        const auto label = field->relations(QAccessible::Label);
+        ASSERT_EQ(label.size(), 1);
+        EXPECT_EQ(label.front().first, caption);
+        const auto labelled = caption->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1);
+        EXPECT_EQ(labelled.front().first, field);
+
+        EXPECT_EQ(field->role(), QAccessible::EditableText);
+        EXPECT_TRUE(field->state().editable);
+        QAccessibleTextInterface* text = field->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), field_widget->text());
+        EXPECT_EQ(field->text(QAccessible::Value), field_widget->text());
+        QAccessibleEditableTextInterface* editable = field->editableTextInterface();
+        ASSERT_NE(editable, nullptr);
+        editable->replaceText(0, text->characterCount(), "12");
+        EXPECT_EQ(field_widget->text(), "12");
+    }
+}
+
 TEST_F(Window, ShowsTheApplicationsIconANet)
 {
     set_application_icon();

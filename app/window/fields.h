@@ -18,12 +18,17 @@ public:
     // The most characters one edit may add or remove and stay undoable.
     static constexpr qsizetype undoable_edit = 256;
 
+    // The caption that labels the field, for assistive technology.
+    QWidget* caption() const { return caption_; }
+    void set_caption(QWidget* caption) { caption_ = caption; }
+
 private:
     void note_change(const QString& text);
     void forget_history();
 
     qsizetype length_before_ = 0;
     bool forget_pending_ = false;
+    QWidget* caption_ = nullptr;
 };
 
 // A read-only field in the silver of the window that serves as another
@@ -33,7 +38,13 @@ class CaptionField : public QLineEdit {
 public:
     CaptionField(const QString& text, QWidget* parent);
 
-    void set_captioned(QWidget* field) { captioned_ = field; }
+    // The field this caption labels; it is told of its caption too, so that
+    // each names the other.
+    void set_captioned(Field* field)
+    {
+        captioned_ = field;
+        field->set_caption(this);
+    }
     QWidget* captioned() const { return captioned_; }
 
 private:

@@ -32,6 +32,7 @@
 #include <QPaintEvent>
 #include <QUrl>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
