@@ -81,6 +81,46 @@ TEST(OrientationStatistics, MatchHandWorkedFiguresForLines)
     EXPECT_FALSE(s.girdle);
 }
 
+// Lines are axes: those of one cluster add up whichever end the lower
+// hemisphere names them by. Each answer follows from the data's symmetry:
+// v(t, p) = (cos p sin t, cos p cos t, sin p), east, north, down.
+TEST(OrientationStatistics, TakeLinesAsAxesForFishersFigures)
+{
+    // Across the E-W diameter: 085/05, 095/05, 265/05, 275/05. Turned to
+    // the E-W axis, the north and down parts cancel in pairs and each east
+    // part is cos 5 sin 85 = cos^2 5: the mean is horizontal E-W, R = 4
+    // cos^2 5, kappa = 3 / (4 - R).
+    const double r = 4 * std::pow(std::cos(5 * std::numbers::pi / 180), 2);
+    const OrientationStatistics across = orientation_statistics("across", std::vector<Line>{{85, 5}, {95, 5}, {265, 5}, {275, 5}});
+    ASSERT_TRUE(across.fisher && across.fisher->mean.value);
+    EXPECT_LT(axial_angle(*across.fisher->mean.value, {90, 0}), 1e-6);
+    EXPECT_NEAR(across.fisher->resultant_length, r, 1e-12);
+    EXPECT_NEAR(*across.fisher->kappa.value, 3 / (4 - r), 1e-6);
+
+    // About the vertical: 000/85, 090/85, 180/85, 270/85 sum to (0, 0, 4
+    // sin 85), none turned.
+    const OrientationStatistics vertical = orientation_statistics("vertical", std::vector<Line>{{0, 85}, {90, 85}, {180, 85}, {270, 85}});
+    ASSERT_TRUE(vertical.fisher && vertical.fisher->mean.value);
+    EXPECT_NEAR(vertical.fisher->mean.value->plunge, 90, 1e-6);
+    EXPECT_NEAR(vertical.fisher->resultant_length, 4 * std::sin(85 * std::numbers::pi / 180), 1e-12);
+
+    // A symmetric girdle of horizontal lines: T = diag(1/2, 1/2, 0), no
+    // principal axis, so no side to turn them to and no mean.
+    const OrientationStatistics girdle = orientation_statistics("girdle", std::vector<Line>{{0, 0}, {45, 0}, {90, 0}, {135, 0}});
+    ASSERT_TRUE(girdle.fisher);
+    EXPECT_FALSE(girdle.fisher->mean.value);
+    EXPECT_EQ(girdle.fisher->mean.undefined_because, "S1 = S2");
+    EXPECT_FALSE(girdle.fisher->kappa.value);
+    EXPECT_FALSE(girdle.fisher->alpha95.value);
+
+    // A field notebook's lineations along the E-W axis, named by both ends.
+    const OrientationStatistics field = orientation_statistics(
+        "field", std::vector<Line>{{88, 3}, {92, 2}, {271, 4}, {268, 1}, {89, 5}, {272, 2}});
+    ASSERT_TRUE(field.fisher && field.fisher->mean.value);
+    EXPECT_LT(axial_angle(*field.fisher->mean.value, {90, 0}), 3);
+    EXPECT_GT(*field.fisher->kappa.value, 100);
+}
+
 TEST(OrientationStatistics, FindTheFoldAxisAsThePoleOfThePoles)
 {
     // Planes folded about an axis plunging 20° toward 030: their poles all
@@ -126,11 +166,12 @@ TEST(OrientationStatistics, SayWhatDegenerateDataLeaveUndefined)
         {"identical", repeated({{{35, 7}, 5}}), {true, false, false, false, false, true, false, false},
          {"R = n", "S3 = 0", "S2 = S3"}},
         // Three axes at right angles: T = I/3, C = ln 1 = 0, but no
-        // eigenvector or K; the 95 % cone would be wider than the sphere.
-        {"orthogonal", {{0, 0}, {90, 0}, {0, 90}}, {false, false, false, false, true, true, true, false},
-         {"S1 = S2", "S2 = S3", "the 95 % cone covers the whole sphere"}},
-        // Two opposite horizontal lines cancel out.
-        {"opposed", {{0, 0}, {180, 0}}, {true, false, false, false, false, false, true, false}, {"R = 0", "S3 = 0"}},
+        // eigenvector or K, and no principal axis to take a mean along.
+        {"orthogonal", {{0, 0}, {90, 0}, {0, 90}}, {false, false, false, false, true, false, false, false},
+         {"S1 = S2", "S2 = S3"}},
+        // The two ends of one horizontal axis are one line: R = n.
+        {"one axis, both ends", {{0, 0}, {180, 0}}, {true, false, false, false, false, true, false, false},
+         {"R = n", "S3 = 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,20 +39,35 @@ Direction as_direction(const std::array<double, 3>& v)
     return {v[0], v[1], v[2]};
 }
 
-FisherFigures fisher_figures(std::span<const Direction> lines)
+// Fisher's figures of lines taken as axes: each line is first turned to
+// the side of the principal axis (S1), so that lines along one axis, such
+// as a horizontal cluster whose ends fall on both sides of the net, add up
+// rather than cancel. Without a principal axis (S1 = S2, a girdle) there is
+// no side to turn them to, and no mean.
+FisherFigures fisher_figures(std::span<const Direction> lines, const std::optional<std::array<double, 3>>& principal)
 {
     const auto n = static_cast<double>(lines.size());
     Direction sum{0, 0, 0};
     for (const Direction& v : lines) {
-        sum.east += v.east;
-        sum.north += v.north;
-        sum.down += v.down;
+        // A line at right angles to the axis, on neither side of it but for
+        // rounding, is taken as it is.
+        const bool turned = principal && v.east * (*principal)[0] + v.north * (*principal)[1]
+                                                 + v.down * (*principal)[2] < -statistics_tolerance;
+        const double side = turned ? -1.0 : 1.0;
+        sum.east += side * v.east;
+        sum.north += side * v.north;
+        sum.down += side * v.down;
     }
     const double r = std::sqrt(sum.east * sum.east + sum.north * sum.north + sum.down * sum.down);
     FisherFigures f{undefined<Line>(no_data), r, lines.empty() ? 0.0 : r / n, undefined<double>(no_data),
                     undefined<double>(no_data)};
     if (lines.empty())
         return f;
+    if (!principal) {
+        f.mean = undefined<Line>(s1_is_s2);
+        f.kappa = f.alpha95 = undefined<double>(s1_is_s2);
+        return f;
+    }
     if (r > statistics_tolerance * n)
         f.mean = value(trend_plunge(sum));
     else
@@ -91,7 +107,7 @@ OrientationStatistics orientation_statistics(std::string name, MeasurementKind k
                             std::nullopt,
                             std::nullopt};
     if (kind == MeasurementKind::lines)
-        s.fisher = fisher_figures(directions);
+        s.fisher = fisher_figures(directions, std::nullopt);
     else
         s.girdle = GirdleFigures{undefined<Line>(no_data), undefined<Plane>(no_data)};
     if (directions.empty())
@@ -126,6 +142,8 @@ OrientationStatistics orientation_statistics(std::string name, MeasurementKind k
     else
         s.eigenvectors[1] = value(trend_plunge(as_direction(e.vectors[1])));
     s.eigenvectors[2] = s2_above ? value(trend_plunge(as_direction(e.vectors[2]))) : undefined<Line>(s2_is_s3);
+    if (s.fisher)
+        s.fisher = fisher_figures(directions, s1_above ? std::optional(e.vectors[0]) : std::nullopt);
 
     if (directions.size() < 2) {
         s.woodcock_k = s.woodcock_c = undefined<double>(single);

@@ -32,7 +32,8 @@ struct Reckoned {
 
 // Fisher's figures of a set of lines.
 struct FisherFigures {
-    // The resultant of the lower-hemisphere unit vectors.
+    // The resultant of the lines' unit vectors, each turned to the side of
+    // the principal axis S1 (lines are axes); none without one (S1 = S2).
     Reckoned<Line> mean;
     double resultant_length;       // R = |sum v|
     double mean_resultant_length;  // R / n (0 for no data)

@@ -8,7 +8,7 @@ its textbook route: the density of each written grid node by a plain
 vectorised count around the node's direction, which comes from the
 node's position through the projections' trigonometric forms; the
 orientation tensor's eigenvalues and eigenvectors by numpy.linalg.eigh;
-Fisher's figures from the resultant.
+Fisher's figures from the resultant of the lines as axes.
 """
 
 import json
@@ -107,7 +107,8 @@ for method in ("schmidt", "kamb"):
             check(seen == expected_nodes, f"{what}: {len(seen)} nodes written, {len(expected_nodes)} within the circle")
 
 # The statistics.
-sets = [("lines", "lineations", "lineations.txt"), ("planes", "bedding", "bedding.txt")]
+sets = [("lines", "lineations", "lineations.txt"), ("planes", "bedding", "bedding.txt"),
+        ("lines", "axes", "horizontal_lineations.txt")]
 report = json.loads(probe("stats", *[part for s in sets for part in (s[0], s[1], str(HERE / s[2]))]))
 for (kind, name, path), got in zip(sets, report["datasets"]):
     v = data(kind, path)
@@ -126,14 +127,24 @@ for (kind, name, path), got in zip(sets, report["datasets"]):
     check(abs(got["K"] - k_value) < 1e-9 * max(1, k_value), f"{name}: K {got['K']}, not {k_value}")
     check(abs(got["C"] - c_value) < 1e-9, f"{name}: C {got['C']}, not {c_value}")
     if kind == "lines":
-        resultant = v.sum(axis=0)
+        # Lines are axes: the mean is the resultant of the lines each taken
+        # by the end on its side, a resultant no single line's turning can
+        # lengthen; its axis lies near the principal axis S1.
+        mean = unit(*got["mean"])
+        sides = np.where(v @ mean < 0, -1.0, 1.0)
+        resultant = (v * sides[:, None]).sum(axis=0)
         r = float(np.linalg.norm(resultant))
         check(axial_angle(got["mean"], trend_plunge(resultant)) < 0.01, f"{name}: mean {got['mean']}")
+        check(all(np.linalg.norm(resultant - 2 * sides[i] * v[i]) <= r + 1e-9 for i in range(n)),
+              f"{name}: turning one line lengthens the resultant")
+        check(axial_angle(got["mean"], trend_plunge(vectors[:, 0])) < 10, f"{name}: mean {got['mean']} far from S1")
         check(abs(got["R"] - r) < 1e-9, f"{name}: R {got['R']}, not {r}")
         kappa = (n - 1) / (n - r)
         check(abs(got["kappa"] - kappa) < 1e-9 * kappa, f"{name}: kappa {got['kappa']}, not {kappa}")
-        alpha = math.degrees(math.acos(1 - (n - r) / r * ((1 / 0.05) ** (1 / (n - 1)) - 1)))
-        check(abs(got["alpha95"] - alpha) < 1e-9, f"{name}: alpha95 {got['alpha95']}, not {alpha}")
+        cosine = 1 - (n - r) / r * ((1 / 0.05) ** (1 / (n - 1)) - 1)
+        alpha = math.degrees(math.acos(cosine)) if -1 <= cosine <= 1 else None
+        check(alpha is not None and got["alpha95"] is not None and abs(got["alpha95"] - alpha) < 1e-9,
+              f"{name}: alpha95 {got['alpha95']}, not {alpha}")
         check(got["fold_axis"] is None, f"{name}: a fold axis for lines")
     else:
         check(axial_angle(got["fold_axis"], trend_plunge(vectors[:, 2])) < 0.01, f"{name}: fold axis {got['fold_axis']}")

@@ -470,7 +470,8 @@ const OptionSpec option_table[] = {
      "single least eigenvector) are told on standard error, the rest drawn",
      figure_switch_on<&FigureRequest::girdle>},
     {"mean", 0, nullptr, Targets::all, nullptr,
-     "for each data set of lines, Fisher's mean direction, marked by a crossed\n"
+     "for each data set of lines, Fisher's mean direction of the lines taken\n"
+     "as axes (each turned to the side of the principal axis), marked by a crossed\n"
      "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
      "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
      "fewer than two lines or lines all alike) are told on standard error,\n"
