@@ -76,7 +76,9 @@ const PlaneCase plane_cases[] = {
     {"header dipdir, empty fields kept", "site;dipdir;dip\n;120;45\n", false, {{120, 45}}},
     {"header strike: right-hand rule", "strike,dip\n30,45\n300,10\n", false, {{120, 45}, {30, 10}}},
     {"a header's dip direction wins over the strike option", "dd,dip\n120,45\n", true, {{120, 45}}},
-    {"strike and dip direction together", "dd,strike,dip\n120,30,45\n120,210,45\n", false, {{120, 45}, {120, 45}}},
+    // They agree by the right-hand rule, within a degree of rounding.
+    {"strike and dip direction together", "dd,strike,dip\n120,30,45\n120,30.5,45\n0,269.2,10\n", false,
+     {{120, 45}, {120, 45}, {0, 10}}},
     {"the strike option", "30 45\n", true, {{120, 45}}},
     {"dip letters settle the side of the strike", "30 45NW\n30 45se\n", true, {{300, 45}, {120, 45}}},
     {"dip letters that agree with the dip direction", "135 45SE\n0 10n\n", false, {{135, 45}, {0, 10}}},
@@ -265,7 +267,14 @@ const Refusal refusals[] = {
     {"dip letters against the dip direction", "135,45NW\n", Refusal::planes,
      "bedding.csv:1:2: dip '45NW' contradicts dip direction '135'"},
     {"strike not at right angles to the dip direction", "dd,strike,dip\n120,40,45\n", Refusal::planes,
-     "bedding.csv:2:2: strike '40' contradicts dip direction '120': they are not at right angles"},
+     "bedding.csv:2:2: strike '40' contradicts dip direction '120': by the right-hand rule it makes the dip "
+     "direction 130"},
+    {"strike the opposite way round", "dd,strike,dip\n120,210,45\n", Refusal::planes,
+     "bedding.csv:2:2: strike '210' contradicts dip direction '120': by the right-hand rule it makes the dip "
+     "direction 300"},
+    {"strike a degree and a half off", "dd,strike,dip\n120,28.5,45\n", Refusal::planes,
+     "bedding.csv:2:2: strike '28.5' contradicts dip direction '120': by the right-hand rule it makes the dip "
+     "direction 118.5"},
     {"a quote never closed", "120,45\n\"site,120,45\n300,10\n", Refusal::planes,
      "bedding.csv:2:1: the quote that opens this field is never closed"},
     {"text after a closing quote", "x,\"12\"3,45\n", Refusal::planes,

@@ -1,6 +1,7 @@
 #include "reading.h"
 
 #include "angle_text.h"
+#include "number_text.h"
 #include "reading_error.h"
 #include "row_reader.h"
 
@@ -187,10 +188,13 @@ Plane plane_from(const PlaneFields& f, const Place& place)
         if (f.strike_check) {
             const Field& s = *f.strike_check;
             const double strike = in_field(place, s, [&] { return read_azimuth(s.text, "strike"); });
-            if (std::fabs(azimuth_difference(dip_direction, strike) - 90.0) > 1e-6)
+            // By the right-hand rule the plane dips 90 degrees clockwise of
+            // its strike; a degree either way is a reading's rounding.
+            const double implied = normalised_azimuth(strike + 90.0);
+            if (azimuth_difference(dip_direction, implied) > 1.0)
                 fail(place, s.column,
                      "strike " + quoted(s.text) + " contradicts dip direction " + quoted(f.azimuth.text)
-                         + ": they are not at right angles");
+                         + ": by the right-hand rule it makes the dip direction " + number_text(implied));
         }
     }
     return {dip_direction, dip.degrees};
