@@ -337,3 +337,35 @@ TEST(MorvoNetMeasurements, WithoutTheNetOnlyTheCircleTheMarkAndNorthRemain)
 }
 
 }  // namespace
+
+namespace {
+
+// A style given twice for one data set (or twice before any) is refused,
+// as every repeated option is; once for each data set is the rule.
+TEST(MorvoNetMeasurements, AStyleGivenTwiceForOneDataSetIsRefused)
+{
+    const struct {
+        QStringList arguments;
+        QString told;
+    } cases[] = {
+        {{"--plane", "1/2", "--symbol-size", "0.1", "--symbol-size", "3"},
+         "morvo-net: --symbol-size is given more than once for plane 1/2: give each style once for a data set\n"},
+        {{"--colour", "red", "--colour", "blue", "--plane", "1/2"},
+         "morvo-net: --colour is given more than once before any data set"},
+        {{"--plane", "1/2", "--as", "poles", "--as", "both"}, "morvo-net: --as is given more than once for plane 1/2"},
+        {{"--line", "1/2", "--symbol", "dot", "--symbol", "dot"}, "morvo-net: --symbol is given more than once"},
+        {{"--line", "1/2", "--name", "a", "--name", "b"}, "morvo-net: --name is given more than once"},
+        {{"--line", "1/2", "--line-width", "1", "--line-width", "2"}, "morvo-net: --line-width is given more than once"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = morvo_net(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.told)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const ToolRun each = morvo_net({"--colour", "red", "--plane", "1/2", "--colour", "blue", "--line", "3/4", "--colour",
+                                    "green", "--symbol-size", "3"});
+    EXPECT_EQ(each.status, 0) << each.err.toStdString();
+}
+
+}  // namespace

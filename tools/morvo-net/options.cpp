@@ -205,6 +205,22 @@ DataStyle& style_to_set(Parsed& p)
     return p.options.figure.data_sets.empty() ? p.options.figure.common_style : p.options.figure.data_sets.back().style;
 }
 
+// Sets a part of the style a style option sets, once: a repeated option
+// is refused, as the help says of every option.
+template <class T>
+std::optional<std::string> set_style(Parsed& p, std::optional<T> DataStyle::*part, T value, const char* option)
+{
+    DataStyle& style = style_to_set(p);
+    if (style.*part) {
+        const auto& sets = p.options.figure.data_sets;
+        return std::string(option) + " is given more than once "
+               + (sets.empty() ? std::string("before any data set") : "for " + sets.back().source)
+               + ": give each style once for a data set";
+    }
+    style.*part = std::move(value);
+    return std::nullopt;
+}
+
 // An SVG colour name or #RRGGBB, as Qt reads them.
 std::optional<Colour> colour_named(const std::string& value)
 {
@@ -303,8 +319,7 @@ const OptionSpec option_table[] = {
              return "--line-width takes a width in millimetres, not \"" + value + "\"";
          if (p.options.figure.data_sets.empty())
              p.options.line_width_mm = width;
-         style_to_set(p).line_width = width;
-         return std::nullopt;
+         return set_style(p, &DataStyle::line_width, *width, "--line-width");
      }, true},
     {"major-width", 0, "MM", Targets::paper, nullptr,
      "the major pen on paper (default three times the minor); on screen the\n"
@@ -376,12 +391,13 @@ const OptionSpec option_table[] = {
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (!p.options.figure.data_sets.empty() && p.options.figure.data_sets.back().kind != DataKind::planes)
              return std::string("--as is for planes, not for the lines given before it");
-         DataStyle& style = style_to_set(p);
-         if (value == "circles" || value == "great-circles") style.as = PlaneDrawing::great_circles;
-         else if (value == "poles") style.as = PlaneDrawing::poles;
-         else if (value == "both") style.as = PlaneDrawing::both;
-         else return not_one_of("--as", "circles, poles or both", value);
-         return std::nullopt;
+         if (value == "circles" || value == "great-circles")
+             return set_style(p, &DataStyle::as, PlaneDrawing::great_circles, "--as");
+         if (value == "poles")
+             return set_style(p, &DataStyle::as, PlaneDrawing::poles, "--as");
+         if (value == "both")
+             return set_style(p, &DataStyle::as, PlaneDrawing::both, "--as");
+         return not_one_of("--as", "circles, poles or both", value);
      }, true},
     {"symbol", 0, "NAME", Targets::all, nullptr,
      "circle, square, triangle, diamond, cross, plus or dot (default circle\n"
@@ -391,10 +407,8 @@ const OptionSpec option_table[] = {
              {"circle", Symbol::circle}, {"square", Symbol::square}, {"triangle", Symbol::triangle},
              {"diamond", Symbol::diamond}, {"cross", Symbol::cross}, {"plus", Symbol::plus}, {"dot", Symbol::dot}};
          for (const auto& [name, symbol] : names)
-             if (value == name) {
-                 style_to_set(p).symbol = symbol;
-                 return std::nullopt;
-             }
+             if (value == name)
+                 return set_style(p, &DataStyle::symbol, symbol, "--symbol");
          return not_one_of("--symbol", "circle, square, triangle, diamond, cross, plus or dot", value);
      }, true},
     {"symbol-size", 0, "MM", Targets::all, nullptr,
@@ -403,8 +417,7 @@ const OptionSpec option_table[] = {
          const auto size = millimetres(value);
          if (!size)
              return "--symbol-size takes a size in millimetres (pixels on screen), not \"" + value + "\"";
-         style_to_set(p).symbol_size = size;
-         return std::nullopt;
+         return set_style(p, &DataStyle::symbol_size, *size, "--symbol-size");
      }, true},
     {"colour", 0, "NAME|#RRGGBB", Targets::all, nullptr,
      "the data set's colour: an SVG colour name or #RRGGBB; by default each\n"
@@ -415,13 +428,11 @@ const OptionSpec option_table[] = {
          const auto colour = colour_named(value);
          if (!colour)
              return "--colour takes a colour name such as red or a value such as #1f77b4, not \"" + value + "\"";
-         style_to_set(p).colour = colour;
-         return std::nullopt;
+         return set_style(p, &DataStyle::colour, *colour, "--colour");
      }, true},
     {"name", 0, "TEXT", Targets::all, nullptr, "the data set's name in the legend (default its file's name)",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
-         style_to_set(p).name = value;
-         return std::nullopt;
+         return set_style(p, &DataStyle::name, value, "--name");
      }, true},
     {"contours", 0, "schmidt|kamb", Targets::all, "\nDensity and statistics of the measurements (every target):\n",
      "contour the density of all the data sets together (planes by their\n"
