@@ -368,4 +368,22 @@ TEST(MorvoNetMeasurements, AStyleGivenTwiceForOneDataSetIsRefused)
     EXPECT_EQ(each.status, 0) << each.err.toStdString();
 }
 
+// Inline measurements given one after another are one data set, as a
+// file's rows are; any other option between them parts them.
+TEST(MorvoNetMeasurements, InlineMeasurementsOneAfterAnotherAreOneDataSet)
+{
+    const ToolRun joined = morvo_net({"--line", "120/45", "--line", "130/40", "--mean", "--legend", "--stats", "-"});
+    ASSERT_EQ(joined.status, 0) << joined.err.toStdString();
+    EXPECT_TRUE(joined.err.contains("\"lines\": 2 lines")) << joined.err.toStdString();
+    EXPECT_FALSE(joined.err.contains("n < 2")) << joined.err.toStdString();
+    EXPECT_EQ(lines_of(joined.out).filter(QRegularExpression("^text_out \\d+ \\d+ lines \\(2\\)$")).size(), 1);
+    EXPECT_EQ(lines_of(joined.out).filter(QRegularExpression("^mean ")).size(), 1);
+
+    const ToolRun parted = morvo_net({"--plane", "1/2", "--colour", "red", "--plane", "3/4", "--legend"});
+    ASSERT_EQ(parted.status, 0) << parted.err.toStdString();
+    for (const char* entry : {"plane 1/2 \\(1\\)", "plane 3/4 \\(1\\)"})
+        EXPECT_EQ(lines_of(parted.out).filter(QRegularExpression(QString("^text_out \\d+ \\d+ ") + entry + "$")).size(), 1)
+            << entry;
+}
+
 }  // namespace

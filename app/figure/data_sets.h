@@ -35,7 +35,10 @@ struct DataSet {
     DataKind kind = DataKind::planes;
     std::string source;  // as the legend names it: the file's name, or the measurement as given
     std::string path;    // the file to read, "-" for standard input
-    std::optional<std::string> inline_text;  // or the one measurement given inline
+    // Or the measurements given inline, one after another ("120/45").
+    std::vector<std::string> inline_texts;
+
+    bool given_inline() const { return !inline_texts.empty(); }
     DataStyle style;
     std::vector<Plane> planes;
     std::vector<Line> lines;

@@ -46,13 +46,15 @@ void read_from(std::istream& in, DataSet& set, const std::string& source, const 
 std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
 {
     for (DataSet& set : sets) {
-        if (set.inline_text) {
+        if (set.given_inline()) {
             try {
                 const std::string option = set.kind == DataKind::planes ? "--plane" : "--line";
-                if (set.kind == DataKind::planes)
-                    set.planes.push_back(plane_from_text(*set.inline_text, option, options));
-                else
-                    set.lines.push_back(line_from_text(*set.inline_text, option));
+                for (const std::string& text : set.inline_texts) {
+                    if (set.kind == DataKind::planes)
+                        set.planes.push_back(plane_from_text(text, option, options));
+                    else
+                        set.lines.push_back(line_from_text(text, option));
+                }
             } catch (const ReadingError& e) {
                 return ReadingFailure{e.what()};
             }

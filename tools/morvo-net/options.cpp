@@ -181,20 +181,33 @@ std::string not_one_of(const char* option, const char* choices, const std::strin
     return std::string(option) + " takes " + choices + ", not \"" + value + "\"";
 }
 
-// A data set for a file ("-": standard input) or one measurement given inline.
+// A data set for a file ("-": standard input) or a measurement given
+// inline; inline measurements of one kind given one after another, with
+// no other option between them, are one data set, named "planes" or
+// "lines".
 std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::string& value, bool given_inline)
 {
+    std::vector<DataSet>& sets = p.options.figure.data_sets;
+    const bool follows_inline = p.inline_taken_at != 0 && p.inline_taken_at + 1 == p.options_taken;
+    if (given_inline) {
+        p.inline_taken_at = p.options_taken;
+        if (follows_inline && !sets.empty() && sets.back().given_inline() && sets.back().kind == kind) {
+            sets.back().inline_texts.push_back(value);
+            sets.back().source = kind == DataKind::planes ? "planes" : "lines";
+            return std::nullopt;
+        }
+    }
     DataSet set;
     set.kind = kind;
     if (given_inline) {
-        set.inline_text = value;
+        set.inline_texts.push_back(value);
         set.source = (kind == DataKind::planes ? "plane " : "line ") + value;
     } else {
         set.path = value;
         // The file's own name, without its folders (npos + 1 is 0).
         set.source = value == "-" ? "standard input" : value.substr(value.find_last_of('/') + 1);
     }
-    p.options.figure.data_sets.push_back(std::move(set));
+    sets.push_back(std::move(set));
     return std::nullopt;
 }
 
@@ -796,6 +809,7 @@ std::variant<Parsed, std::string> parse_command_line(int argc, char* const* argv
         const OptionSpec& entry = option_table[*index];
         if (given[*index]++ > 0 && !entry.repeatable)
             return name_of(entry) + " is given more than once";
+        ++parsed.options_taken;
         if (auto reason = entry.take(parsed, optarg != nullptr && entry.argument != nullptr ? optarg : ""))
             unusable_value = unusable_value.value_or(*reason);
     }

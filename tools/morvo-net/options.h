@@ -8,6 +8,7 @@
 #include "net.h"
 #include "reading.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ struct Parsed {
     Request request = Request::draw;
     Options options;
     bool format_given = false;  // else the format comes from the file's extension
+    // How many options were taken, and the count when the last inline
+    // measurement was: inline measurements one after another are one set.
+    std::size_t options_taken = 0;
+    std::size_t inline_taken_at = 0;
 };
 
 // The parsed command line (the program's name first), or the reason it
