@@ -389,9 +389,9 @@ const OptionSpec option_table[] = {
      "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"
      "its downward opposite), read as --planes reads; example: --lines lin.csv",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, false); }, true},
-    {"plane", 0, "DD/D", Targets::all, nullptr, "one plane given inline; example: --plane 120/45",
+    {"plane", 0, "DD/D", Targets::all, nullptr, "one plane given inline; example: --plane 120/45; planes given one\nafter another are one data set, named \"planes\"",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, true); }, true},
-    {"line", 0, "T/P", Targets::all, nullptr, "one line given inline; example: --line 30/20",
+    {"line", 0, "T/P", Targets::all, nullptr, "one line given inline; example: --line 30/20; lines given one after\nanother are one data set, named \"lines\"",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::lines, value, true); }, true},
     {"strike", 0, nullptr, Targets::all, nullptr,
      "planes whose columns are not named are strike/dip (right-hand rule)",
