@@ -80,6 +80,9 @@ const PlaneCase plane_cases[] = {
     {"strike and dip direction together", "dd,strike,dip\n120,30,45\n120,30.5,45\n0,269.2,10\n", false,
      {{120, 45}, {120, 45}, {0, 10}}},
     {"the strike option", "30 45\n", true, {{120, 45}}},
+    // Older spreadsheets end their lines with a carriage return alone.
+    {"lone carriage returns", "dd;dip\r120;45\r# c\r\r130;40\r", false, {{120, 45}, {130, 40}}},
+    {"line ends of every kind", "120,45\r130,40\r\n140,35\n150,30", false, {{120, 45}, {130, 40}, {140, 35}, {150, 30}}},
     {"dip letters settle the side of the strike", "30 45NW\n30 45se\n", true, {{300, 45}, {120, 45}}},
     {"dip letters that agree with the dip direction", "135 45SE\n0 10n\n", false, {{135, 45}, {0, 10}}},
     {"quadrant bearings", "N30E 10\nS45W 20\nN30W 30\nS45E 40\nn90w 50\n", false,
@@ -169,6 +172,26 @@ TEST(MeasurementReading, ReadsThePointWhateverTheLocale)
     ASSERT_TRUE(decimal_comma) << "no locale with a decimal comma in " << locale_dir;
     EXPECT_EQ(planes, (std::vector<Plane>{{120.5, 45.25}}));
     EXPECT_EQ(line, (Line{210.5, 20.75}));
+}
+
+// Rows ended by a carriage return alone, their ends on every side of the
+// 64 KiB blocks the reader takes at a time, and a refusal past the first
+// block naming its own line.
+TEST(RowReading, LoneCarriageReturnsAcrossTheReadBuffer)
+{
+    std::string rows;
+    std::vector<Line> expected;
+    for (int i = 0; i < 20000; ++i) {
+        rows += std::to_string(i % 360) + ",45.5\r";
+        expected.push_back({static_cast<double>(i % 360), 45.5});
+    }
+    EXPECT_EQ(lines_of(rows), expected);
+    try {
+        lines_of(rows + "30,95\r");
+        ADD_FAILURE() << "a plunge of 95 was read";
+    } catch (const ReadingError& e) {
+        EXPECT_STREQ(e.what(), "lineations.csv:20001:2: plunge '95' is not between -90 and 90");
+    }
 }
 
 TEST(RowReading, LongLinesAcrossTheReadBuffer)

@@ -70,9 +70,27 @@ bool RowReader::read_line()
                 return false;
             break;
         }
+        // The line feed of a CRLF whose carriage return ended the line
+        // before, at the end of a block.
+        if (newline_ends_last_line_) {
+            newline_ends_last_line_ = false;
+            if (chunk_[chunk_begin_] == '\n' && ++chunk_begin_ == chunk_end_)
+                continue;
+        }
         const char* begin = chunk_.data() + chunk_begin_;
         const auto size = chunk_end_ - chunk_begin_;
         const auto* line_break = static_cast<const char*>(std::memchr(begin, '\n', size));
+        // A carriage return alone ends a line too, as older spreadsheets
+        // end theirs; one just before a line feed is the CRLF's.
+        const char* limit = line_break != nullptr ? line_break : begin + size;
+        if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
+            cr != nullptr && (cr + 1 < limit || line_break == nullptr)) {
+            row_.append(begin, static_cast<std::size_t>(cr - begin));
+            chunk_begin_ += static_cast<std::size_t>(cr - begin) + 1;
+            // At the block's end, a line feed may follow in the next one.
+            newline_ends_last_line_ = cr + 1 == limit;
+            break;
+        }
         if (line_break == nullptr) {
             // The line goes on in the next block.
             row_.append(begin, size);

@@ -9,7 +9,8 @@
 // field may be quoted as in RFC 4180 ("a ""b""", separators and line breaks
 // inside); "#" outside quotes starts a comment to the end of the line.
 // Blank lines, comments and rows of empty fields are skipped; a UTF-8
-// byte-order mark at the start and CRLF line ends are accepted. Only the
+// byte-order mark at the start, CRLF line ends and lone carriage returns
+// (as older spreadsheets end their lines) are accepted. Only the
 // current row is held, so memory does not grow with the text.
 
 #include <cstddef>
@@ -61,6 +62,7 @@ private:
     std::size_t chunk_begin_ = 0;
     std::size_t chunk_end_ = 0;
     bool text_ended_ = false;
+    bool newline_ends_last_line_ = false;  // a line feed next would be the last line's CRLF
     std::vector<Span> spans_;
     std::vector<std::string_view> fields_;
     enum class Separators { undecided, blanks, commas, semicolons };
