@@ -118,7 +118,7 @@ struct Spawned {
 // input on a file; what it writes to the others is kept in files.
 // The arguments are passed as the bytes given, whether UTF-8 or not.
 Spawned spawn_morvo_net(const QTemporaryDir& dir, const QList<QByteArray>& arguments, bool close_input,
-                        bool close_output, const QString& input = {})
+                        bool close_output, const QString& input = {}, bool close_error = false)
 {
     std::vector<QByteArray> storage{QFile::encodeName(MORVO_NET)};
     for (const QByteArray& argument : arguments)
@@ -141,7 +141,10 @@ Spawned spawn_morvo_net(const QTemporaryDir& dir, const QList<QByteArray>& argum
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (close_error)
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<QByteArray> environment_storage;
     for (char** variable = environ; *variable != nullptr; ++variable)
         environment_storage.emplace_back(*variable);
@@ -178,6 +181,12 @@ TEST_F(Paths, StandardInputAndOutputAreReadAndWrittenOnlyWhereTheShellPutThem)
     const Spawned no_output = spawn_morvo_net(dir, {"--plane", "120/45", "-o", "-"}, false, true);
     EXPECT_EQ(no_output.status, 1) << no_output.err.toStdString();
     EXPECT_EQ(no_output.err, "morvo-net: cannot write standard output: Bad file descriptor\n");
+
+    // The statistics' table to a closed standard error: not lost unseen,
+    // and nothing else written either.
+    const Spawned no_error = spawn_morvo_net(dir, {"--plane", "120/45", "--stats", "-"}, false, false, {}, true);
+    EXPECT_EQ(no_error.status, 1);
+    EXPECT_TRUE(no_error.out.isEmpty());
 
     const Spawned folder = spawn_morvo_net(dir, {"--planes", "-"}, false, false, dir.path());
     EXPECT_EQ(folder.status, 2);

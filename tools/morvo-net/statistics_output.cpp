@@ -3,17 +3,28 @@
 #include "statistics_error.h"
 #include "statistics_json.h"
 #include "statistics_table.h"
+#include "standard_descriptors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace morvo {
 
 StatisticsOutput::StatisticsOutput(const std::string& path)
 {
-    if (path != "-")
+    if (path != "-") {
         file_.emplace(path);
+        return;
+    }
+    // Standard error closed when the program started stands on /dev/null:
+    // the table would be lost, with the exit status telling nothing.
+    if (was_closed_at_start(STDERR_FILENO))
+        throw OutputError(std::string("cannot write the statistics to standard error: ") + std::strerror(EBADF));
 }
 
 void StatisticsOutput::write(std::span<const OrientationStatistics> statistics)
