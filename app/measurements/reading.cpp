@@ -123,37 +123,44 @@ Field needed_field(const std::vector<std::string_view>& fields, const Layout& la
     return *field;
 }
 
-// The first two numeric fields of a row without a header.
-std::array<Field, 2> first_numbers(const std::vector<std::string_view>& fields, Column first, Column second,
-                                   const Place& place)
+// The orientation of a row without a header: its first two fields, in
+// their places, and nothing else in the row, so that no other number (a
+// station, a latitude) is ever taken for an angle.
+std::array<Field, 2> orientation_fields(const std::vector<std::string_view>& fields, Column first, Column second,
+                                        const Place& place)
 {
-    std::array<Field, 2> numbers{};
-    std::size_t found = 0;
-    // The first field with text that is no number, and how many numbers
-    // came before it: the value it stands in the place of.
-    std::optional<Field> not_a_number;
-    std::size_t numbers_before = 0;
-    for (std::size_t i = 0; i < fields.size() && found < 2; ++i) {
-        if (is_numeric_field(fields[i])) {
-            numbers[found++] = {fields[i], static_cast<std::int64_t>(i + 1)};
-        } else if (!not_a_number && !fields[i].empty()) {
-            not_a_number = Field{fields[i], static_cast<std::int64_t>(i + 1)};
-            numbers_before = found;
-        }
+    std::size_t filled = 0, numbers = 0;
+    bool more = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].empty())
+            continue;
+        ++filled;
+        numbers += is_numeric_field(fields[i]) ? 1 : 0;
+        more = more || i >= 2;
     }
-    if (found < 2 && not_a_number) {
-        const Column column = numbers_before == 0 ? first : second;
-        fail(place, not_a_number->column,
-             std::string(column_titles[column]) + " " + quoted(not_a_number->text) + " is not a number");
-    }
-    if (found == 0)
+    const auto no_header = [&](std::size_t count, const char* what) {
         fail(place, 0,
-             "the row has no " + std::string(column_titles[first]) + " and " + std::string(column_titles[second]));
-    if (found == 1)
-        fail(place, numbers[0].column + 1,
+             std::to_string(count) + what + " and no header: name the columns in a header row, or keep only the "
+                 + std::string(column_titles[first]) + " and the " + std::string(column_titles[second])
+                 + " in each row");
+    };
+    if (numbers > 2)
+        no_header(numbers, " numbers");
+    const std::string_view one = fields.empty() ? std::string_view() : fields[0];
+    const std::string_view two = fields.size() < 2 ? std::string_view() : fields[1];
+    if (one.empty())
+        fail(place, 1, "the row has no " + std::string(column_titles[first]));
+    if (!is_numeric_field(one))
+        fail(place, 1, std::string(column_titles[first]) + " " + quoted(one) + " is not a number");
+    if (two.empty())
+        fail(place, 2,
              "the row has no " + std::string(column_titles[second]) + " after " + std::string(column_titles[first])
-                 + " " + quoted(numbers[0].text));
-    return numbers;
+                 + " " + quoted(one));
+    if (!is_numeric_field(two))
+        fail(place, 2, std::string(column_titles[second]) + " " + quoted(two) + " is not a number");
+    if (more)
+        no_header(filled, " fields");
+    return {Field{one, 1}, Field{two, 2}};
 }
 
 // The fields a plane is read from.
@@ -280,7 +287,7 @@ void read_planes(std::istream& in, std::string_view source, const ReadingOptions
                               place);
         },
         [&options](const Fields& fields, const Place& place) {
-            const auto numbers = first_numbers(fields, options.strike ? strike : dip_direction, dip, place);
+            const auto numbers = orientation_fields(fields, options.strike ? strike : dip_direction, dip, place);
             return plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place);
         });
 }
@@ -298,7 +305,7 @@ void read_lines(std::istream& in, std::string_view source, std::vector<Line>& li
                              place);
         },
         [](const Fields& fields, const Place& place) {
-            const auto numbers = first_numbers(fields, trend, plunge, place);
+            const auto numbers = orientation_fields(fields, trend, plunge, place);
             return line_from(numbers[0], numbers[1], place);
         });
 }

@@ -6,8 +6,10 @@
 // A row's fields are separated by commas, semicolons, tabs or blanks (see
 // row_reader.h). An optional first row names the columns, in any case:
 // dip_direction, dipdir or dd; dip; strike; trend; plunge (others, such as
-// site or note, are left alone). Without it, the first two numeric fields
-// of a row are read. Planes are dip direction/dip, or strike/dip by the
+// site or note, are left alone). Without it, a row holds the orientation
+// and nothing else: its two fields, in their places (a row with more, such
+// as a station or a latitude first, is refused rather than guessed at).
+// Planes are dip direction/dip, or strike/dip by the
 // right-hand rule (dip direction = strike + 90) when the header names a
 // strike column or the options ask for it; a dip may name the side it dips
 // to (45SE), which decides whatever the rule. Azimuths may be quadrant

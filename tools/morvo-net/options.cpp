@@ -381,7 +381,8 @@ const OptionSpec option_table[] = {
      "--strike). Fields are separated by commas, semicolons, tabs or blanks;\n"
      "quoted fields as in CSV, # comments, an optional header naming the\n"
      "columns (dip_direction/dipdir/dd, dip, strike, trend, plunge; others\n"
-     "are left alone), else the first two numbers of a row. Azimuths may be\n"
+     "are left alone); without one, each row holds the two angles and nothing\n"
+     "else (a row with more is refused, never guessed at). Azimuths may be\n"
      "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
      "circles, lower hemisphere, north up; example: --planes bedding.csv",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
