@@ -8,25 +8,29 @@
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QList>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QObject>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +38,33 @@
 using namespace morvo;
 
 namespace {
+
+// Answers the first dialog of its kind as it is shown (its Show event), from
+// the dialog's own event loop.
+template <class Dialog>
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(Dialog*)> answer) : answer_(std::move(answer))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~WhenShown() override { QApplication::instance()->removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !seen)
+            if (auto* dialog = qobject_cast<Dialog*>(watched)) {
+                seen = true;
+                QMetaObject::invokeMethod(dialog, [this, dialog] { answer_(dialog); }, Qt::QueuedConnection);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(Dialog*)> answer_;
+};
 
 const QString bedding = MORVO_EXAMPLES_DIR "/bedding.csv";
 const QString lineations = MORVO_EXAMPLES_DIR "/lineations.csv";
@@ -162,11 +193,7 @@ TEST_F(Measurements, TheQuestionIsABoxOfPlanesLinesAndCancel)
 {
     const QString plain = file("plain.txt", "112 8\n");
     QStringList buttons;
-    // Answered from the box's own event loop once it is shown.
-    QTimer::singleShot(0, [&buttons] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
+    const WhenShown<QMessageBox> answer([&buttons](QMessageBox* box) {
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
         for (QAbstractButton* button : box->buttons())
@@ -207,17 +234,12 @@ TEST_F(Measurements, CtrlOAndThePicturesMenuOfferTheFileDialog)
     EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Add measurements\u2026"), "Remove measurements",
                                     QString::fromUtf8("Save picture as\u2026")}));
 
-    bool dialog_seen = false;
-    QTimer::singleShot(0, [&dialog_seen] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        dialog_seen = true;
+    const WhenShown<QFileDialog> answer([](QFileDialog* dialog) {
         dialog->selectFile(bedding);
         static_cast<QDialog*>(dialog)->accept();
     });
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(dialog_seen);
+    EXPECT_TRUE(answer.seen);
     ASSERT_NE(window->figure(), nullptr);
     EXPECT_EQ(window->figure()->data_sets().front().source, "bedding.csv");
 }

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("morvo %s\n", MORVO_VERSION);
+            std::fputs("morvo " MORVO_VERSION "\n", stdout);
             return 0;
         }
     }
