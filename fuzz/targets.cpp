@@ -261,15 +261,29 @@ int measurement_rows(const std::uint8_t* data, std::size_t size)
     if (size == 0)
         return 0;
     const int reading = data[0] % 3;
+    // The high bits choose the columns, the rows and what is kept of them,
+    // as a command line may.
+    ReadingOptions options{.strike = reading == 1};
+    if ((data[0] & 0x10) != 0)
+        options.columns = {{Role::dip, ColumnName::from_text("3")}, {Role::plunge, ColumnName::from_text("plunge")},
+                           {reading == 1 ? Role::strike : Role::dip_direction, ColumnName::from_text("2")},
+                           {Role::trend, ColumnName::from_text("2")}};
+    if ((data[0] & 0x20) != 0)
+        options.where = RowChoice{ColumnName::from_text((data[0] & 0x80) != 0 ? "type" : "1"), {"a", "b b"}};
+    if ((data[0] & 0x40) != 0) {
+        options.label = ColumnName::from_text("4");
+        options.group = ColumnName::from_text((data[0] & 0x80) != 0 ? "type" : "1");
+    }
     const std::string text(as_text(data + 1, size - 1));
     std::istringstream in(text);
     std::vector<Plane> planes;
     std::vector<Line> lines;
+    ReadingNotes notes;
     try {
         if (reading == 2)
-            read_lines(in, "fuzz.csv", lines);
+            read_lines(in, "fuzz.csv", options, lines, &notes);
         else
-            read_planes(in, "fuzz.csv", {.strike = reading == 1}, planes);
+            read_planes(in, "fuzz.csv", options, planes, &notes);
     } catch (const ReadingError& e) {
         // Told at a line of the text: "fuzz.csv:LINE[:COLUMN]: why".
         const std::string_view message = e.what();
@@ -294,6 +308,9 @@ int measurement_rows(const std::uint8_t* data, std::size_t size)
     const auto rows = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r')) + 1;
     if (planes.size() + lines.size() > rows)
         fail("no more measurements than rows", text);
+    const std::size_t read = planes.size() + lines.size();
+    if ((options.label && notes.labels.size() != read) || (options.group && notes.groups.size() != read))
+        fail("a label and a group for every measurement", text);
     return 0;
 }
 

@@ -37,7 +37,7 @@ std::vector<Line> lines_of(const std::string& text)
 {
     std::istringstream in(text);
     std::vector<Line> lines;
-    read_lines(in, "lineations.csv", lines);
+    read_lines(in, "lineations.csv", {}, lines);
     return lines;
 }
 
@@ -67,7 +67,7 @@ const PlaneCase plane_cases[] = {
     {"quoted fields, separators and quotes inside",
      "site,dd,dip\n\"Site, \"\"A\"\"\",\"120\",\"45\"\n", false, {{120, 45}}},
     {"a quoted field over two lines", "site,dd,dip\n\"first\nsecond\",120,45\nx,300,10\n", false, {{120, 45}, {300, 10}}},
-    {"comments and blank lines", "# bedding\n\n   \n120,45 # the first bed\n#300,10\n;;\n", false, {{120, 45}}},
+    {"comments and blank lines", "# bedding\n\n   \n120,45 # the first bed\n#300,10\n,,\n", false, {{120, 45}}},
     {"byte-order mark and CRLF", "\xEF\xBB\xBF" "120,45\r\n300,10\r\n", false, {{120, 45}, {300, 10}}},
     {"empty fields after the orientation", "120,45,,\n", false, {{120, 45}}},
     {"360 is north", "360,45\n", false, {{0, 45}}},
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaneReading, testing::ValuesIn(plane_cases));
 
 TEST(LineReading, TrendsAndPlunges)
 {
-    EXPECT_EQ(lines_of("30,20\nS30W\t10\n"), (std::vector<Line>{{30, 20}, {210, 10}}));
+    EXPECT_EQ(lines_of("30,20\nS30W,10\n"), (std::vector<Line>{{30, 20}, {210, 10}}));
     EXPECT_EQ(lines_of("Plunge;TREND;site\n20;30;a\n"), (std::vector<Line>{{30, 20}}));
     // Upward lines are drawn as their downward opposites.
     EXPECT_EQ(lines_of("30,-20\n200,-90\n300,-0\n"), (std::vector<Line>{{210, 20}, {20, 90}, {300, 0}}));
@@ -259,7 +259,7 @@ const Refusal refusals[] = {
     {"unreadable azimuth", "12o,45\n", Refusal::planes,
      "bedding.csv:1:1: dip direction '12o' is not a number nor a quadrant bearing such as N30E"},
     {"unreadable dip", "120,4x5\n", Refusal::planes, "bedding.csv:1:2: dip '4x5' is not a number"},
-    {"a decimal comma in a semicolon file", "dd;dip\n120;45,5\n", Refusal::planes,
+    {"a decimal comma in a quoted field of a comma file", "dd,dip\n120,\"45,5\"\n", Refusal::planes,
      "bedding.csv:2:2: dip '45,5' is not a number (decimals take a point, not a comma)"},
     {"infinity", "dd,dip\n120,inf\n", Refusal::planes, "bedding.csv:2:2: dip 'inf' is not a number"},
     {"a number beyond any double", "120,1" + std::string(400, '0') + "\n", Refusal::planes,
@@ -269,7 +269,9 @@ const Refusal refusals[] = {
     {"quadrant angle past 90", "N95E,45\n", Refusal::planes,
      "bedding.csv:1:1: dip direction 'N95E' is not a quadrant bearing: its angle is not between 0 and 90"},
     {"one number", "\n120\n", Refusal::planes, "bedding.csv:2:2: the row has no dip after dip direction '120'"},
-    {"no number", "north,steep\n", Refusal::planes, "bedding.csv:1:1: dip direction 'north' is not a number"},
+    {"a header of names it does not know", "Fallrichtung,Fallwinkel\n120,45\n", Refusal::planes,
+     "bedding.csv:1: the header has no dip direction or strike column: name one in the header, or give --columns "
+     "dip_direction=NAME"},
     {"a word where the dip direction stands", "nan;45\n", Refusal::planes,
      "bedding.csv:1:1: dip direction 'nan' is not a number"},
     {"a word where the dip stands", "120;nan\n", Refusal::planes, "bedding.csv:1:2: dip 'nan' is not a number"},
@@ -278,11 +280,13 @@ const Refusal refusals[] = {
     {"an empty row", ",,\n120\n", Refusal::planes, "bedding.csv:2:2: the row has no dip after dip direction '120'"},
     {"one number, strike option", "30\n", Refusal::strike_planes,
      "bedding.csv:1:2: the row has no dip after strike '30'"},
-    {"a header without dip", "site,dd\n", Refusal::planes, "bedding.csv:1: the header has no dip column"},
+    {"a header without dip", "site,dd\n", Refusal::planes, "bedding.csv:1: the header has no dip column: name one in the header, or give --columns dip=NAME"},
     {"a header without azimuth", "# data\ndip,note\n", Refusal::planes,
-     "bedding.csv:2: the header has no dip direction or strike column"},
+     "bedding.csv:2: the header has no dip direction or strike column: name one in the header, or give --columns "
+     "dip_direction=NAME"},
     {"a header naming one column twice", "dd,dip_direction,dip\n", Refusal::planes,
-     "bedding.csv:1:2: the header names the dip direction column twice"},
+     "bedding.csv:1:2: the header names the dip direction column twice: choose one with --columns "
+     "dip_direction=NAME"},
     {"a row short of a named column", "dd,note,dip\n120,x\n", Refusal::planes, "bedding.csv:2:3: the row has no dip"},
     {"an empty named field", "dd,dip\n,45\n", Refusal::planes, "bedding.csv:2:1: the row has no dip direction"},
     {"dip letters along the strike", "0,45N\n", Refusal::strike_planes,
@@ -309,14 +313,14 @@ const Refusal refusals[] = {
     // Without a header, nothing but the orientation: never a guess at
     // which numbers are the angles.
     {"a station number first", "1,12,45\n", Refusal::planes,
-     "bedding.csv:1: 3 numbers and no header: name the columns in a header row, or keep only the dip direction "
+     "bedding.csv:1: 3 numbers and no header: name the columns in a header row or with --columns, or keep only the dip direction "
      "and the dip in each row"},
     {"latitude and longitude first", "46.52,6.63,120,45\n", Refusal::planes,
-     "bedding.csv:1: 4 numbers and no header: name the columns in a header row, or keep only the dip direction "
+     "bedding.csv:1: 4 numbers and no header: name the columns in a header row or with --columns, or keep only the dip direction "
      "and the dip in each row"},
     {"a label first", "bed-1 120 45\n", Refusal::lines, "lineations.csv:1:1: trend 'bed-1' is not a number"},
     {"a note after the orientation", "120 45 folded\n", Refusal::lines,
-     "lineations.csv:1: 3 fields and no header: name the columns in a header row, or keep only the trend and the "
+     "lineations.csv:1: 3 fields and no header: name the columns in a header row or with --columns, or keep only the trend and the "
      "plunge in each row"},
     {"an empty first field", ",50,2\n", Refusal::planes, "bedding.csv:1:1: the row has no dip direction"},
     {"an empty first field of two", ",50\n", Refusal::planes, "bedding.csv:1:1: the row has no dip direction"},
@@ -330,7 +334,7 @@ const Refusal refusals[] = {
     {"plunge too steep upward", "30,-91\n", Refusal::lines,
      "lineations.csv:1:2: plunge '-91' is not between -90 and 90"},
     {"trend past 360", "361,10\n", Refusal::lines, "lineations.csv:1:1: trend '361' is not between 0 and 360"},
-    {"a lines header without plunge", "trend,dip\n", Refusal::lines, "lineations.csv:1: the header has no plunge column"},
+    {"a lines header without plunge", "trend,dip\n", Refusal::lines, "lineations.csv:1: the header has no plunge column: name one in the header, or give --columns plunge=NAME"},
     {"inline dip", "120/95", Refusal::inline_plane, "--plane '120/95': dip '95' is not between 0 and 90"},
     {"inline, one number", "120", Refusal::inline_plane, "--plane '120': give dip direction/dip, such as 120/45"},
     {"inline, three numbers", "30/20/10", Refusal::inline_line, "--line '30/20/10': give trend/plunge, such as 30/20"},

@@ -387,3 +387,100 @@ TEST(MorvoNetMeasurements, InlineMeasurementsOneAfterAnotherAreOneDataSet)
 }
 
 }  // namespace
+
+namespace {
+
+// A field notebook of planes and lines, as a field app exports it, read in
+// one command.
+const QByteArray notebook = "Station,Type,Dip Direction,Dip,Trend,Plunge\n"
+                            "A1,Bedding,120,45,,\n"
+                            "A1,Lineation,,,130,20\n"
+                            "A2,S0,125,40,,\n"
+                            "A3,Joint,010,85,,\n"
+                            "A4,lineation,,,140,25\n";
+
+TEST(MorvoNetNotebooks, AMixedNotebookIsReadInOneCommand)
+{
+    QTemporaryDir dir;
+    const QString file = written(dir, "notebook.csv", notebook);
+    const ToolRun run = morvo_net({"--planes", file, "--where", "Type=bedding,S0", "--lines", file, "--where",
+                                   "type=Lineation", "--legend"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines_of(run.out).filter(QRegularExpression("^datum ")),
+              (QStringList{"datum plane 120 45", "datum plane 125 40", "datum line 130 20", "datum line 140 25"}));
+
+    // Without a choice of rows, the rows that hold no plane are passed
+    // over and told; with a column the file lacks, nothing is drawn.
+    const ToolRun all = morvo_net({"--planes", file});
+    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(all.err, "morvo-net: " + file + ": 2 rows without a reading passed over (lines 3, 6)\n");
+    EXPECT_EQ(lines_of(all.out).filter(QRegularExpression("^datum ")).size(), 3);
+    const ToolRun missing = morvo_net({"--planes", file, "--where", "Kind=bedding"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "morvo-net: " + file + ":1: the header has no column 'Kind' (named by --where)\n");
+    EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST(MorvoNetNotebooks, ColumnsAreNamedOrPlacedForTheFileBeforeOrForEvery)
+{
+    QTemporaryDir dir;
+    const QString german = written(dir, "gefuege.csv", "Station;Fallrichtung;Fallwinkel\nA;120,5;45,2\n");
+    const QString sites = written(dir, "sites.csv", "7,46.52,6.63,120,45\n");
+    const auto data = [](const ToolRun& run) { return lines_of(run.out).filter(QRegularExpression("^datum ")); };
+    // For the file before, and before any file for all.
+    EXPECT_EQ(data(morvo_net({"--planes", german, "--columns", "dip_direction=Fallrichtung,dip=Fallwinkel"})),
+              QStringList{"datum plane 120.5 45.2"});
+    EXPECT_EQ(data(morvo_net({"--columns", "dip_direction=4,dip=5", "--planes", sites, "--planes", sites})),
+              (QStringList{"datum plane 120 45", "datum plane 120 45"}));
+    const ToolRun unplaced = morvo_net({"--planes", sites});
+    EXPECT_EQ(unplaced.status, 2);
+    EXPECT_TRUE(unplaced.err.startsWith("morvo-net: " + sites + ":1: 5 numbers and no header: name the columns in a "
+                                        "header row or with --columns"))
+        << unplaced.err.toStdString();
+
+    const struct {
+        QStringList arguments;
+        QString told;
+    } refusals[] = {
+        {{"--plane", "1/2", "--columns", "dip=2"}, "morvo-net: --columns is for a file's columns, not for plane 1/2"},
+        {{"--planes", german, "--columns", "dip=2", "--columns", "dd=1"},
+         "morvo-net: --columns is given more than once for gefuege.csv"},
+        {{"--planes", german, "--columns", "dip_direction=2,fall=3"}, "morvo-net: --columns takes ROLE=COLUMN pairs"},
+        {{"--planes", german, "--columns", "dip=2,dip=3"}, "morvo-net: --columns takes ROLE=COLUMN pairs"},
+        {{"--planes", german, "--where", "Type"}, "morvo-net: --where takes COLUMN=VALUE[,VALUE...]"},
+        {{"--planes", german, "--label", "a", "--label", "b"}, "morvo-net: --label is given more than once"},
+    };
+    for (const auto& r : refusals) {
+        const ToolRun run = morvo_net(r.arguments);
+        EXPECT_EQ(run.status, 2) << r.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(r.told)) << run.err.toStdString();
+    }
+}
+
+TEST(MorvoNetNotebooks, LabelsAndColourGroupsShowInThePictureAndTheLegend)
+{
+    QTemporaryDir dir;
+    const QString file = written(dir, "notebook.csv", notebook);
+    const ToolRun run = morvo_net({"--planes", file, "--colour-by", "Type", "--label", "Station", "--as", "poles",
+                                   "--legend"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = lines_of(run.out);
+    for (const char* entry : {"notebook.csv: Bedding \\(1\\)", "notebook.csv: S0 \\(1\\)", "notebook.csv: Joint \\(1\\)"})
+        EXPECT_EQ(ops.filter(QRegularExpression(QString("^text_out \\d+ \\d+ ") + entry + "$")).size(), 1) << entry;
+    // Each label stands just right of its pole's symbol, level with it.
+    for (const char* station : {"A1", "A2", "A3"}) {
+        const QStringList label = ops.filter(QRegularExpression(QString("^text_out \\d+ \\d+ ") + station + "$"));
+        ASSERT_EQ(label.size(), 1) << station;
+        const std::vector<double> at = numbers_of(label.front());
+        bool beside = false;
+        for (const QString& op : ops.filter(QRegularExpression("^ellipse "))) {
+            const std::vector<double> box = numbers_of(op);
+            const Spot centre = centre_of_box(box);
+            beside = beside || (at[0] > box[2] - 1 && at[0] <= box[2] + 6 && std::abs(at[1] - centre.y) <= 10);
+        }
+        EXPECT_TRUE(beside) << station << " at " << label.front().toStdString();
+    }
+}
+
+}  // namespace

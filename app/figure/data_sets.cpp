@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 
@@ -13,6 +16,47 @@ Colour palette_colour(std::size_t place)
                                   rgb(0xCC, 0x79, 0xA7), rgb(0xE6, 0x9F, 0x00), rgb(0x56, 0xB4, 0xE9),
                                   rgb(0x00, 0x00, 0x00)};
     return palette[place % std::size(palette)];
+}
+
+void split_into_groups(std::vector<DataSet>& sets)
+{
+    std::vector<DataSet> split;
+    split.reserve(sets.size());
+    for (DataSet& set : sets) {
+        if (set.groups.empty() || set.groups.size() != set.count()) {
+            split.push_back(std::move(set));
+            continue;
+        }
+        const std::string name = set.style.name ? *set.style.name : set.source;
+        const std::size_t first = split.size();
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < set.count(); ++i) {
+            const std::string& value = set.groups[i];
+            std::size_t at = 0;
+            while (at < values.size() && values[at] != value)
+                ++at;
+            if (at == values.size()) {
+                values.push_back(value);
+                DataSet group;
+                group.kind = set.kind;
+                group.source = set.source;
+                group.path = set.path;
+                group.style = set.style;
+                // Each group is told apart by its colour.
+                group.style.colour.reset();
+                group.style.name = name + ": " + (value.empty() ? std::string("(empty)") : value);
+                split.push_back(std::move(group));
+            }
+            DataSet& group = split[first + at];
+            if (set.kind == DataKind::planes)
+                group.planes.push_back(set.planes[i]);
+            else
+                group.lines.push_back(set.lines[i]);
+            if (!set.labels.empty())
+                group.labels.push_back(set.labels[i]);
+        }
+    }
+    sets = std::move(split);
 }
 
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen)

@@ -5,6 +5,7 @@
 
 #include "colour.h"
 #include "measurement.h"
+#include "reading.h"
 
 #include <cstddef>
 #include <optional>
@@ -40,8 +41,14 @@ struct DataSet {
 
     bool given_inline() const { return !inline_texts.empty(); }
     DataStyle style;
+    // How the file is read: the columns named or placed, the rows chosen,
+    // the columns kept as labels and groups.
+    ReadingOptions reading;
     std::vector<Plane> planes;
     std::vector<Line> lines;
+    // Each measurement's label, and its group, when they are asked for.
+    std::vector<std::string> labels;
+    std::vector<std::string> groups;
 
     std::size_t count() const { return kind == DataKind::planes ? planes.size() : lines.size(); }
 };
@@ -51,6 +58,11 @@ struct DataSet {
 // every colour still tell apart, in turn (yellow, too pale on white, left
 // out).
 Colour palette_colour(std::size_t place);
+
+// Each data set with groups split into one a group, in the order the
+// groups first come, named "NAME: GROUP" and each in a palette colour of
+// its own.
+void split_into_groups(std::vector<DataSet>& sets);
 
 // The style a data set is drawn with, every part settled.
 struct SettledStyle {

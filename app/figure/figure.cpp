@@ -14,6 +14,7 @@ namespace morvo {
 
 Figure build_figure(FigureRequest request)
 {
+    split_into_groups(request.data_sets);
     // A data set drawn in no colour given takes the next of the palette.
     if (!request.common_style.colour)
         for (std::size_t i = 0; i < request.data_sets.size(); ++i)

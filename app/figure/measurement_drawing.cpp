@@ -3,6 +3,7 @@
 #include "arithmetic.h"
 #include "geometry.h"
 #include "number_text.h"
+#include "printable_text.h"
 #include "projection.h"
 
 #include <algorithm>
@@ -88,34 +89,59 @@ void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
     draw_directions(canvas, plane, great_circle(p));
 }
 
+// The labels of a set's measurements, each beside its place (a symbol's
+// centre, a great circle's lowest point), clear of a symbol h device units
+// each side.
+void draw_labels(Canvas& canvas, const std::vector<Point>& places, const std::vector<std::string>& labels, int h,
+                 const DeviceSizes& sizes)
+{
+    const int gap = std::max(1, sizes.text_height / 4);
+    for (std::size_t i = 0; i < places.size() && i < labels.size(); ++i)
+        if (!labels[i].empty())
+            canvas.text_out(places[i].x + h + gap, places[i].y - sizes.text_height / 2, printable_text(labels[i]));
+}
+
 void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
-              const DeviceSizes& sizes)
+              const DeviceSizes& sizes, const Pen& text_pen, const Brush& text_brush)
 {
     use_style(canvas, style, sizes);
     const int h = half_size(style, sizes);
     const bool noted = canvas.keeps_notes();
+    const bool labelled = !set.labels.empty();
+    std::vector<Point> places;
     if (set.kind == DataKind::lines) {
         for (const Line& line : set.lines) {
             if (noted)
                 canvas.annotate("datum line " + number_text(line.trend) + ' ' + number_text(line.plunge));
-            draw_symbol(canvas, style.symbol, device_point(plane, direction(line)), h);
+            const Point p = device_point(plane, direction(line));
+            draw_symbol(canvas, style.symbol, p, h);
+            if (labelled)
+                places.push_back(p);
         }
-        return;
+    } else {
+        const bool circles = style.as != PlaneDrawing::poles;
+        const bool poles = style.as != PlaneDrawing::great_circles;
+        for (const Plane& p : set.planes) {
+            const std::string read = noted ? number_text(p.dip_direction) + ' ' + number_text(p.dip) : std::string();
+            if (circles) {
+                if (noted)
+                    canvas.annotate("datum plane " + read);
+                draw_great_circle(canvas, plane, p);
+            }
+            if (poles) {
+                if (noted)
+                    canvas.annotate("datum pole " + read);
+                draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
+            }
+            if (labelled)
+                places.push_back(poles ? device_point(plane, direction(pole(p)))
+                                       : device_point(plane, direction(Line{p.dip_direction, p.dip})));
+        }
     }
-    const bool circles = style.as != PlaneDrawing::poles;
-    const bool poles = style.as != PlaneDrawing::great_circles;
-    for (const Plane& p : set.planes) {
-        const std::string read = noted ? number_text(p.dip_direction) + ' ' + number_text(p.dip) : std::string();
-        if (circles) {
-            if (noted)
-                canvas.annotate("datum plane " + read);
-            draw_great_circle(canvas, plane, p);
-        }
-        if (poles) {
-            if (noted)
-                canvas.annotate("datum pole " + read);
-            draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
-        }
+    if (labelled) {
+        canvas.pen = text_pen;
+        canvas.brush = text_brush;
+        draw_labels(canvas, places, set.labels, std::max(h, 1), sizes);
     }
 }
 
@@ -136,7 +162,7 @@ void draw_data_sets(Canvas& canvas, const NetParams& net, const std::vector<Data
     const Brush brush = canvas.brush;
     const NetPlane plane = net_plane(net);
     for (const DataSet& set : sets)
-        draw_set(canvas, plane, set, settled_style(set, common, sizes.on_screen), sizes);
+        draw_set(canvas, plane, set, settled_style(set, common, sizes.on_screen), sizes, pen, brush);
     canvas.pen = pen;
     canvas.brush = brush;
 }

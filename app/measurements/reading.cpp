@@ -5,6 +5,7 @@
 #include "reading_error.h"
 #include "row_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -18,15 +19,21 @@
 namespace morvo {
 namespace {
 
-enum Column { dip_direction, strike, dip, trend, plunge, column_count };
+constexpr std::size_t role_count = 6;
+constexpr std::array<std::string_view, role_count> role_titles = {"dip direction", "strike", "dip",
+                                                                  "trend",         "plunge", "rake"};
+constexpr std::array<std::string_view, role_count> role_keys = {"dip_direction", "strike", "dip",
+                                                                "trend",         "plunge", "rake"};
 
-constexpr std::array<std::string_view, column_count> column_titles = {"dip direction", "strike", "dip", "trend",
-                                                                      "plunge"};
+std::size_t at(Role role) { return static_cast<std::size_t>(role); }
+
+std::string title(Role role) { return std::string(role_titles[at(role)]); }
 
 // Where the rows come from: a line of a source, or an inline text (line 0).
 struct Place {
     std::string_view source;
     std::int64_t line;
+    bool decimal_comma = false;  // the fields are not separated by commas: "45,5" is 45.5
 };
 
 struct Field {
@@ -50,83 +57,177 @@ auto in_field(const Place& place, const Field& field, Read read)
     }
 }
 
-std::optional<Column> column_named(std::string_view name)
+// A field's number with a decimal comma read as a point, where the fields
+// are not separated by commas (a spreadsheet's "120,5;45,2").
+std::string_view with_point(const Field& field, const Place& place, std::string& scratch)
 {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
-        name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
-        name.remove_suffix(1);
-    std::string lower;
-    for (const char c : name)
-        lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower == "dip_direction" || lower == "dipdir" || lower == "dd")
-        return dip_direction;
-    if (lower == "dip")
-        return dip;
-    if (lower == "strike")
-        return strike;
-    if (lower == "trend")
-        return trend;
-    if (lower == "plunge")
-        return plunge;
-    return std::nullopt;
+    const std::size_t comma = field.text.find(',');
+    if (!place.decimal_comma || comma == std::string_view::npos
+        || field.text.find(',', comma + 1) != std::string_view::npos)
+        return field.text;
+    scratch.assign(field.text);
+    scratch[comma] = '.';
+    return scratch;
 }
 
-// Where a row's values are: in the columns a header names, or (without a
-// header) in the first two numeric fields.
-struct Layout {
-    bool named = false;
-    std::array<int, column_count> index = {-1, -1, -1, -1, -1};
+// A name as names are compared: in lower case, without blanks, "_" or "-".
+std::string compared_name(std::string_view name)
+{
+    std::string compared;
+    compared.reserve(name.size());
+    for (const char c : name) {
+        if (c == ' ' || c == '\t' || c == '_' || c == '-')
+            continue;
+        compared += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return compared;
+}
 
-    bool has(Column c) const { return index[c] >= 0; }
+enum class Kind { planes, lines };
+
+// The role a header's name gives its column in a text of the kind.
+// "Azimuth" is the dip direction of a plane and the trend of a line.
+std::optional<Role> role_in_header(std::string_view name, Kind kind)
+{
+    const std::string n = compared_name(name);
+    if (n == "azimuth")
+        return kind == Kind::planes ? Role::dip_direction : Role::trend;
+    if (n == "bearing")
+        return Role::trend;
+    return role_named(n);
+}
+
+// The columns of a row: named by a header or placed by the options, or
+// (plain) the orientation's two fields and nothing else.
+struct Layout {
+    bool header = false;
+    bool placed = false;
+    std::array<int, role_count> index = {-1, -1, -1, -1, -1, -1};
+    int where = -1;
+    int label = -1;
+    int group = -1;
+
+    bool has(Role role) const { return index[at(role)] >= 0; }
 };
 
-// The first row's layout: named when it names any column.
-Layout layout_of(const std::vector<std::string_view>& fields, const Place& place)
+int index_of(const ColumnName& column) { return static_cast<int>(column.place - 1); }
+
+// Whether the options name a column by a header's name, which the text
+// must then have; and whether they place any column.
+bool names_any_column(const ReadingOptions& options)
+{
+    const auto named = [](const ColumnName& c) { return c.place == 0; };
+    return std::any_of(options.columns.begin(), options.columns.end(), [&](const auto& c) { return named(c.second); })
+           || (options.where && named(options.where->column)) || (options.label && named(*options.label))
+           || (options.group && named(*options.group));
+}
+
+bool places_any_column(const ReadingOptions& options)
+{
+    return !options.columns.empty() || options.where || options.label || options.group;
+}
+
+// The field of the first row an option names, or a failure saying the
+// header has no such column.
+int column_in(const std::vector<std::string_view>& header, const ColumnName& column, std::string_view option,
+              const Place& place)
+{
+    if (column.place > 0)
+        return index_of(column);
+    const std::string wanted = compared_name(column.name);
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (compared_name(header[i]) == wanted)
+            return static_cast<int>(i);
+    fail(place, 0,
+         "the header has no column " + quoted(column.name) + " (named by " + std::string(option) + ")");
+}
+
+// The first row's layout: a header when the options name a column, when
+// it names a column the reading knows, or when it holds no number.
+Layout layout_of(const std::vector<std::string_view>& fields, const ReadingOptions& options, Kind kind,
+                 const Place& place)
 {
     Layout layout;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const auto column = column_named(fields[i]);
-        if (!column)
-            continue;
-        const auto number = static_cast<std::int64_t>(i + 1);
-        if (layout.has(*column))
-            fail(place, number, "the header names the " + std::string(column_titles[*column]) + " column twice");
-        layout.index[*column] = static_cast<int>(i);
-        layout.named = true;
+    const bool knows_a_name = std::any_of(fields.begin(), fields.end(),
+                                          [kind](std::string_view f) { return role_in_header(f, kind).has_value(); });
+    const bool holds_a_number = std::any_of(fields.begin(), fields.end(), is_numeric_field);
+    layout.header = names_any_column(options) || knows_a_name || !holds_a_number;
+    if (!layout.header && !places_any_column(options))
+        return layout;
+    layout.placed = true;
+    const auto given = [&options](Role role) {
+        return std::any_of(options.columns.begin(), options.columns.end(),
+                           [role](const auto& c) { return c.first == role; });
+    };
+    if (layout.header) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto role = role_in_header(fields[i], kind);
+            if (!role || given(*role))
+                continue;
+            if (layout.has(*role))
+                fail(place, static_cast<std::int64_t>(i + 1),
+                     "the header names the " + title(*role) + " column twice: choose one with --columns "
+                         + std::string(role_keys[at(*role)]) + "=NAME");
+            layout.index[at(*role)] = static_cast<int>(i);
+        }
+    } else if (options.columns.empty()) {
+        // Placed only for a label, a group or a choice of rows: the
+        // orientation is the first two fields.
+        layout.index[at(kind == Kind::lines ? Role::trend : options.strike ? Role::strike : Role::dip_direction)] = 0;
+        layout.index[at(kind == Kind::lines ? Role::plunge : Role::dip)] = 1;
     }
+    for (const auto& [role, column] : options.columns)
+        layout.index[at(role)] = column_in(fields, column, "--columns", place);
+    if (options.where)
+        layout.where = column_in(fields, options.where->column, "--where", place);
+    if (options.label)
+        layout.label = column_in(fields, *options.label, "--label", place);
+    if (options.group)
+        layout.group = column_in(fields, *options.group, "--colour-by", place);
     return layout;
 }
 
-void require(const Layout& layout, Column column, const Place& place)
+void require(const Layout& layout, Role role, const Place& place)
 {
-    if (!layout.has(column))
-        fail(place, 0, "the header has no " + std::string(column_titles[column]) + " column");
+    if (layout.has(role))
+        return;
+    const std::string key(role_keys[at(role)]);
+    fail(place, 0,
+         layout.header ? "the header has no " + title(role) + " column: name one in the header, or give --columns "
+                             + key + "=NAME"
+                       : "no column holds the " + title(role) + ": give --columns " + key + "=N");
 }
 
-// The field in a named column; none when the row stops short of it or
+// The text of the field in a column; empty when the row stops short of it.
+std::string_view text_in(const std::vector<std::string_view>& fields, int index)
+{
+    return index < 0 || static_cast<std::size_t>(index) >= fields.size() ? std::string_view()
+                                                                            : fields[static_cast<std::size_t>(index)];
+}
+
+// The field in a placed column; none when the row stops short of it or
 // leaves it empty.
-std::optional<Field> field_in(const std::vector<std::string_view>& fields, const Layout& layout, Column column)
+std::optional<Field> field_in(const std::vector<std::string_view>& fields, const Layout& layout, Role role)
 {
-    const int i = layout.index[column];
-    if (i < 0 || static_cast<std::size_t>(i) >= fields.size() || fields[i].empty())
+    const int i = layout.index[at(role)];
+    const std::string_view text = text_in(fields, i);
+    if (text.empty())
         return std::nullopt;
-    return Field{fields[i], i + 1};
+    return Field{text, i + 1};
 }
 
-Field needed_field(const std::vector<std::string_view>& fields, const Layout& layout, Column column,
-                   const Place& place)
+Field needed_field(const std::vector<std::string_view>& fields, const Layout& layout, Role role, const Place& place)
 {
-    const auto field = field_in(fields, layout, column);
+    const auto field = field_in(fields, layout, role);
     if (!field)
-        fail(place, layout.index[column] + 1, "the row has no " + std::string(column_titles[column]));
+        fail(place, layout.index[at(role)] + 1, "the row has no " + title(role));
     return *field;
 }
 
 // The orientation of a row without a header: its first two fields, in
 // their places, and nothing else in the row, so that no other number (a
 // station, a latitude) is ever taken for an angle.
-std::array<Field, 2> orientation_fields(const std::vector<std::string_view>& fields, Column first, Column second,
+std::array<Field, 2> orientation_fields(const std::vector<std::string_view>& fields, Role first, Role second,
                                         const Place& place)
 {
     std::size_t filled = 0, numbers = 0;
@@ -140,24 +241,21 @@ std::array<Field, 2> orientation_fields(const std::vector<std::string_view>& fie
     }
     const auto no_header = [&](std::size_t count, const char* what) {
         fail(place, 0,
-             std::to_string(count) + what + " and no header: name the columns in a header row, or keep only the "
-                 + std::string(column_titles[first]) + " and the " + std::string(column_titles[second])
-                 + " in each row");
+             std::to_string(count) + what + " and no header: name the columns in a header row or with --columns, or "
+                 + "keep only the " + title(first) + " and the " + title(second) + " in each row");
     };
     if (numbers > 2)
         no_header(numbers, " numbers");
     const std::string_view one = fields.empty() ? std::string_view() : fields[0];
     const std::string_view two = fields.size() < 2 ? std::string_view() : fields[1];
     if (one.empty())
-        fail(place, 1, "the row has no " + std::string(column_titles[first]));
+        fail(place, 1, "the row has no " + title(first));
     if (!is_numeric_field(one))
-        fail(place, 1, std::string(column_titles[first]) + " " + quoted(one) + " is not a number");
+        fail(place, 1, title(first) + " " + quoted(one) + " is not a number");
     if (two.empty())
-        fail(place, 2,
-             "the row has no " + std::string(column_titles[second]) + " after " + std::string(column_titles[first])
-                 + " " + quoted(one));
+        fail(place, 2, "the row has no " + title(second) + " after " + title(first) + " " + quoted(one));
     if (!is_numeric_field(two))
-        fail(place, 2, std::string(column_titles[second]) + " " + quoted(two) + " is not a number");
+        fail(place, 2, title(second) + " " + quoted(two) + " is not a number");
     if (more)
         no_header(filled, " fields");
     return {Field{one, 1}, Field{two, 2}};
@@ -173,9 +271,11 @@ struct PlaneFields {
 
 Plane plane_from(const PlaneFields& f, const Place& place)
 {
-    const double azimuth =
-        in_field(place, f.azimuth, [&] { return read_azimuth(f.azimuth.text, f.strike ? "strike" : "dip direction"); });
-    const Dip dip = in_field(place, f.dip, [&] { return read_dip(f.dip.text); });
+    std::string scratch;
+    const double azimuth = in_field(place, f.azimuth, [&] {
+        return read_azimuth(with_point(f.azimuth, place, scratch), f.strike ? "strike" : "dip direction");
+    });
+    const Dip dip = in_field(place, f.dip, [&] { return read_dip(with_point(f.dip, place, scratch)); });
     double dip_direction = azimuth;
     if (f.strike) {
         dip_direction = normalised_azimuth(azimuth + 90.0);
@@ -194,7 +294,8 @@ Plane plane_from(const PlaneFields& f, const Place& place)
                  "dip " + quoted(f.dip.text) + " contradicts dip direction " + quoted(f.azimuth.text));
         if (f.strike_check) {
             const Field& s = *f.strike_check;
-            const double strike = in_field(place, s, [&] { return read_azimuth(s.text, "strike"); });
+            const double strike =
+                in_field(place, s, [&] { return read_azimuth(with_point(s, place, scratch), "strike"); });
             // By the right-hand rule the plane dips 90 degrees clockwise of
             // its strike; a degree either way is a reading's rounding.
             const double implied = normalised_azimuth(strike + 90.0);
@@ -209,8 +310,10 @@ Plane plane_from(const PlaneFields& f, const Place& place)
 
 Line line_from(const Field& trend_field, const Field& plunge_field, const Place& place)
 {
-    double azimuth = in_field(place, trend_field, [&] { return read_azimuth(trend_field.text, "trend"); });
-    double down = in_field(place, plunge_field, [&] { return read_plunge(plunge_field.text); });
+    std::string scratch;
+    double azimuth =
+        in_field(place, trend_field, [&] { return read_azimuth(with_point(trend_field, place, scratch), "trend"); });
+    double down = in_field(place, plunge_field, [&] { return read_plunge(with_point(plunge_field, place, scratch)); });
     if (down < 0) {
         azimuth = normalised_azimuth(azimuth + 180.0);
         down = -down;
@@ -245,91 +348,192 @@ std::string inline_source(std::string_view text, std::string_view source)
 
 using Fields = std::vector<std::string_view>;
 
-// Reads a text's rows: the first, when it names any column, is the header,
-// which check_header checks; each other row gives one measurement, read by
-// named_row under a header and by plain_row without one.
-template <class Measurement, class CheckHeader, class NamedRow, class PlainRow>
-void read_rows(std::istream& in, std::string_view source, std::vector<Measurement>& out, CheckHeader check_header,
-               NamedRow named_row, PlainRow plain_row)
+// Whether a row is one the options choose.
+bool chosen(const Fields& fields, const Layout& layout, const ReadingOptions& options)
 {
+    if (!options.where)
+        return true;
+    const std::string text = compared_name(text_in(fields, layout.where));
+    return std::any_of(options.where->values.begin(), options.where->values.end(),
+                       [&text](const std::string& value) { return compared_name(value) == text; });
+}
+
+// Reads a text's rows: the first, when it is a header, is checked by
+// check_header; each other row the options choose gives one measurement,
+// read by placed_row where the columns are known and by plain_row where
+// not. A row whose orientation fields (the roles) are all empty is passed
+// over and noted.
+template <class Measurement, class CheckHeader, class Roles, class PlacedRow, class PlainRow>
+void read_rows(std::istream& in, std::string_view source, const ReadingOptions& options, Kind kind,
+               std::vector<Measurement>& out, ReadingNotes* notes, CheckHeader check_header, Roles roles,
+               PlacedRow placed_row, PlainRow plain_row)
+{
+    constexpr std::size_t lines_told = 5;
     RowReader rows(in, source);
     std::optional<Layout> layout;
+    std::vector<Role> orientation;
     while (rows.next()) {
-        const Place place{source, rows.line()};
+        const Place place{source, rows.line(), rows.decimal_comma()};
         const Fields& fields = rows.fields();
         if (!layout) {
-            layout = layout_of(fields, place);
-            if (layout->named) {
+            layout = layout_of(fields, options, kind, place);
+            if (layout->placed) {
                 check_header(*layout, place);
-                continue;
+                orientation = roles(*layout);
             }
+            if (layout->header)
+                continue;
         }
-        out.push_back(layout->named ? named_row(fields, *layout, place) : plain_row(fields, place));
+        if (!layout->placed) {
+            out.push_back(plain_row(fields, place));
+            continue;
+        }
+        if (!chosen(fields, *layout, options))
+            continue;
+        if (std::all_of(orientation.begin(), orientation.end(),
+                        [&](Role role) { return !field_in(fields, *layout, role); })) {
+            if (notes != nullptr) {
+                if (notes->first_lines_without_reading.size() < lines_told)
+                    notes->first_lines_without_reading.push_back(place.line);
+                ++notes->rows_without_reading;
+            }
+            continue;
+        }
+        out.push_back(placed_row(fields, *layout, place));
+        if (notes != nullptr && layout->label >= 0)
+            notes->labels.emplace_back(text_in(fields, layout->label));
+        if (notes != nullptr && layout->group >= 0)
+            notes->groups.emplace_back(text_in(fields, layout->group));
     }
 }
 
 }  // namespace
 
-void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes)
+std::optional<Role> role_named(std::string_view name)
+{
+    const std::string n = compared_name(name);
+    if (n == "dipdirection" || n == "dipdir" || n == "dd" || n == "dipazimuth")
+        return Role::dip_direction;
+    if (n == "dip" || n == "dipangle")
+        return Role::dip;
+    if (n == "strike")
+        return Role::strike;
+    if (n == "trend")
+        return Role::trend;
+    if (n == "plunge" || n == "inclination")
+        return Role::plunge;
+    if (n == "rake" || n == "pitch")
+        return Role::rake;
+    return std::nullopt;
+}
+
+std::string_view role_title(Role role) { return role_titles[at(role)]; }
+
+ColumnName ColumnName::from_text(std::string_view text)
+{
+    const bool digits = !text.empty() && text.size() <= 9
+                        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    ColumnName column;
+    if (digits && text.find_first_not_of('0') != std::string_view::npos) {
+        for (const char c : text)
+            column.place = column.place * 10 + (c - '0');
+    } else {
+        column.name = text;
+    }
+    return column;
+}
+
+std::string ColumnName::as_given() const { return place > 0 ? std::to_string(place) : name; }
+
+std::string rows_passed_over_text(std::string_view source, const ReadingNotes& notes)
+{
+    const std::int64_t count = notes.rows_without_reading;
+    if (count == 0)
+        return {};
+    std::string text = std::string(source) + ": " + std::to_string(count)
+                       + (count == 1 ? " row without a reading passed over (line " : " rows without a reading passed over (lines ");
+    for (std::size_t i = 0; i < notes.first_lines_without_reading.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(notes.first_lines_without_reading[i]);
+    if (static_cast<std::size_t>(count) > notes.first_lines_without_reading.size())
+        text += ", …";
+    return text + ")";
+}
+
+void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes,
+                 ReadingNotes* notes)
 {
     read_rows(
-        in, source, planes,
+        in, source, options, Kind::planes, planes, notes,
         [](const Layout& layout, const Place& place) {
-            require(layout, dip, place);
-            if (!layout.has(dip_direction) && !layout.has(strike))
-                fail(place, 0, "the header has no dip direction or strike column");
+            if (!layout.has(Role::dip_direction) && !layout.has(Role::strike))
+                fail(place, 0,
+                     layout.header ? "the header has no dip direction or strike column: name one in the header, or "
+                                     "give --columns dip_direction=NAME"
+                                   : "no column holds the dip direction or the strike: give --columns "
+                                     "dip_direction=N");
+            require(layout, Role::dip, place);
+        },
+        [](const Layout& layout) {
+            return layout.has(Role::dip_direction)
+                       ? std::vector<Role>{Role::dip_direction, Role::strike, Role::dip}
+                       : std::vector<Role>{Role::strike, Role::dip};
         },
         [](const Fields& fields, const Layout& layout, const Place& place) {
-            const bool by_strike = !layout.has(dip_direction);
-            return plane_from({needed_field(fields, layout, by_strike ? strike : dip_direction, place), by_strike,
-                               needed_field(fields, layout, dip, place),
-                               by_strike ? std::nullopt : field_in(fields, layout, strike)},
+            const bool by_strike = !layout.has(Role::dip_direction);
+            return plane_from({needed_field(fields, layout, by_strike ? Role::strike : Role::dip_direction, place),
+                               by_strike, needed_field(fields, layout, Role::dip, place),
+                               by_strike ? std::nullopt : field_in(fields, layout, Role::strike)},
                               place);
         },
         [&options](const Fields& fields, const Place& place) {
-            const auto numbers = orientation_fields(fields, options.strike ? strike : dip_direction, dip, place);
+            const auto numbers =
+                orientation_fields(fields, options.strike ? Role::strike : Role::dip_direction, Role::dip, place);
             return plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place);
         });
 }
 
-void read_lines(std::istream& in, std::string_view source, std::vector<Line>& lines)
+void read_lines(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Line>& lines,
+                ReadingNotes* notes)
 {
     read_rows(
-        in, source, lines,
+        in, source, options, Kind::lines, lines, notes,
         [](const Layout& layout, const Place& place) {
-            require(layout, trend, place);
-            require(layout, plunge, place);
+            require(layout, Role::trend, place);
+            require(layout, Role::plunge, place);
         },
+        [](const Layout&) { return std::vector<Role>{Role::trend, Role::plunge}; },
         [](const Fields& fields, const Layout& layout, const Place& place) {
-            return line_from(needed_field(fields, layout, trend, place), needed_field(fields, layout, plunge, place),
-                             place);
+            return line_from(needed_field(fields, layout, Role::trend, place),
+                             needed_field(fields, layout, Role::plunge, place), place);
         },
         [](const Fields& fields, const Place& place) {
-            const auto numbers = orientation_fields(fields, trend, plunge, place);
+            const auto numbers = orientation_fields(fields, Role::trend, Role::plunge, place);
             return line_from(numbers[0], numbers[1], place);
         });
 }
 
 HeaderSays what_header_says(std::istream& in)
 {
-    std::array<bool, column_count> named{};
+    std::array<bool, role_count> as_planes{}, as_lines{};
     try {
         RowReader rows(in, "");
         if (!rows.next())
             return HeaderSays::nothing;
-        for (const std::string_view field : rows.fields())
-            if (const auto column = column_named(field))
-                named[*column] = true;
+        for (const std::string_view field : rows.fields()) {
+            if (const auto role = role_in_header(field, Kind::planes))
+                as_planes[at(*role)] = true;
+            if (const auto role = role_in_header(field, Kind::lines))
+                as_lines[at(*role)] = true;
+        }
     } catch (const ReadingError&) {
         return HeaderSays::nothing;
     }
-    const bool planes = (named[dip_direction] || named[strike]) && named[dip];
-    const bool lines = named[trend] && named[plunge];
+    const bool planes = (as_planes[at(Role::dip_direction)] || as_planes[at(Role::strike)]) && as_planes[at(Role::dip)];
+    const bool lines = as_lines[at(Role::trend)] && as_lines[at(Role::plunge)];
     if (planes == lines)
         return HeaderSays::nothing;
     return planes ? HeaderSays::planes : HeaderSays::lines;
 }
-
 Plane plane_from_text(std::string_view text, std::string_view source, const ReadingOptions& options)
 {
     const std::string where = inline_source(text, source);

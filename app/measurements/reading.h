@@ -4,11 +4,16 @@
 // inline text such as "120/45".
 //
 // A row's fields are separated by commas, semicolons, tabs or blanks (see
-// row_reader.h). An optional first row names the columns, in any case:
-// dip_direction, dipdir or dd; dip; strike; trend; plunge (others, such as
-// site or note, are left alone). Without it, a row holds the orientation
-// and nothing else: its two fields, in their places (a row with more, such
-// as a station or a latitude first, is refused rather than guessed at).
+// row_reader.h). An optional first row names the columns, compared without
+// regard to case, blanks, "_" or "-": dip direction (dip_direction, dipdir,
+// dd, dip azimuth; azimuth for planes), dip (dip angle), strike, trend
+// (azimuth or bearing for lines), plunge (inclination), rake (pitch);
+// others, such as site or note, are left alone unless the options name
+// them. A first row without a number is a header too. Without a header, a
+// row holds the orientation and nothing else: its two fields, in their
+// places (a row with more, such as a station or a latitude first, is
+// refused rather than guessed at), unless the options place the columns.
+// Rows whose orientation fields are all empty are passed over and counted.
 // Planes are dip direction/dip, or strike/dip by the
 // right-hand rule (dip direction = strike + 90) when the header names a
 // strike column or the options ask for it; a dip may name the side it dips
@@ -18,25 +23,78 @@
 
 #include "measurement.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvo {
 
+// What a column holds.
+enum class Role { dip_direction, strike, dip, trend, plunge, rake };
+
+// The role a name stands for ("dip_direction", "dip direction", "plunge"),
+// compared as header names are.
+std::optional<Role> role_named(std::string_view name);
+std::string_view role_title(Role role);  // "dip direction"
+
+// A column as a command line names it: by the name its header gives it,
+// compared without regard to case, blanks, "_" or "-", or by its place in
+// the row, from 1 (a text of digits).
+struct ColumnName {
+    std::string name;
+    std::int64_t place = 0;  // 0: by name
+
+    static ColumnName from_text(std::string_view text);
+    std::string as_given() const;
+};
+
+// The rows to keep: those whose column holds one of the values.
+struct RowChoice {
+    ColumnName column;
+    std::vector<std::string> values;
+};
+
 struct ReadingOptions {
     // Planes whose columns are not named are strike/dip, not dip direction/dip.
     bool strike = false;
+    // Columns named for their roles, over the names a header may give.
+    std::vector<std::pair<Role, ColumnName>> columns = {};
+    std::optional<RowChoice> where = {};
+    // Columns whose text each measurement keeps: a label, and the group
+    // the measurement goes with.
+    std::optional<ColumnName> label = {};
+    std::optional<ColumnName> group = {};
 };
+
+// What a reading gives besides the measurements.
+struct ReadingNotes {
+    std::vector<std::string> labels;  // each measurement's label, when one is asked for
+    std::vector<std::string> groups;  // each measurement's group, when one is asked for
+    // Rows whose orientation fields are all empty, passed over, and the
+    // lines of the first of them.
+    std::int64_t rows_without_reading = 0;
+    std::vector<std::int64_t> first_lines_without_reading;
+};
+
+// "notebook.csv: 3 rows without a reading passed over (lines 6, 9, 12)";
+// empty when every row had one.
+std::string rows_passed_over_text(std::string_view source, const ReadingNotes& notes);
 
 // Appends the planes of a text to `planes`; `source` names the text in
 // messages. Throws ReadingError on the first row that cannot be read,
 // naming the source, the line and the field: the planes of the rows before
 // it are appended.
-void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes);
+void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes,
+                 ReadingNotes* notes = nullptr);
 
 // The same for lines.
-void read_lines(std::istream& in, std::string_view source, std::vector<Line>& lines);
+void read_lines(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Line>& lines,
+                ReadingNotes* notes = nullptr);
 
 // What a text's header says it holds: planes (a dip direction or a strike,
 // and a dip), lines (a trend and a plunge), or nothing it tells apart (no

@@ -3,15 +3,102 @@
 #include "reading_error.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ios>
+#include <istream>
+#include <string>
+#include <string_view>
 
 namespace morvo {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-bool is_blank(char c) { return c == ' ' || c == '\v' || c == '\f'; }
+// Whether a row of numbers is separated by blanks, its decimal commas
+// being no separators: "120,5 45,2", but not "120, 45" or "dd,dip".
+bool decimal_commas_between_blanks(std::string_view row)
+{
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t tokens = 0, commas = 0;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < row.size() && (row[i] == ' ' || row[i] == '\t'))
+            ++i;
+        if (i >= row.size() || row[i] == '#')
+            break;
+        const std::size_t begin = i;
+        std::size_t commas_here = 0;
+        for (; i < row.size() && row[i] != ' ' && row[i] != '\t' && row[i] != '#'; ++i) {
+            const char c = row[i];
+            if (c == ',') {
+                if (i == begin || i + 1 >= row.size() || !is_digit(row[i - 1]) || !is_digit(row[i + 1]))
+                    return false;
+                ++commas_here;
+            } else if (!is_digit(c) && c != '.' && c != '+' && c != '-' && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+                return false;
+            }
+        }
+        if (commas_here > 1)
+            return false;
+        commas += commas_here;
+        ++tokens;
+    }
+    return tokens >= 2 && commas > 0;
+}
+
+// The length of the UTF-8 character at the start of `text`, or 0 when
+// its bytes are not one (a stray byte, an overlong form, a surrogate, or a
+// character past U+10FFFF).
+std::size_t utf8_length(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+void append_utf8(std::uint32_t c, char* out, std::size_t& at)
+{
+    const auto put = [&](std::uint32_t byte) { out[at++] = static_cast<char>(byte); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+}
 
 }  // namespace
 
@@ -26,16 +113,16 @@ bool RowReader::next()
         row_line_ = line_;
         if (line_ == 1 && row_.starts_with(byte_order_mark))
             row_.erase(0, byte_order_mark.size());
+        const bool choosing = separators_ == Separators::undecided;
+        if (choosing)
+            choose_separators();
         split();
         const bool has_text = std::any_of(fields_.begin(), fields_.end(), [](std::string_view f) { return !f.empty(); });
-        if (!has_text)
+        if (!has_text) {
+            // A blank or comment line tells nothing of the separator.
+            if (choosing)
+                separators_ = Separators::undecided;
             continue;
-        if (separators_ == Separators::undecided) {
-            separators_ = semicolon_seen_   ? Separators::semicolons
-                          : separator_seen_ ? Separators::commas
-                                            : Separators::blanks;
-            if (separators_ != Separators::blanks)
-                split();
         }
         return true;
     }
@@ -44,15 +131,116 @@ bool RowReader::next()
 // Reads the next block of the text into the chunk; false at its end.
 bool RowReader::fill_chunk()
 {
-    if (text_ended_)
-        return false;
-    in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
-    if (in_.bad())
-        throw reading_error(source_, line_ + 1, 0, "cannot be read");
-    chunk_begin_ = 0;
-    chunk_end_ = static_cast<std::size_t>(in_.gcount());
-    text_ended_ = chunk_end_ < chunk_.size();
-    return chunk_end_ > 0;
+    for (;;) {
+        if (encoding_ != Encoding::utf8) {
+            chunk_begin_ = 0;
+            chunk_end_ = read_utf16(chunk_.size());
+            if (chunk_end_ > 0)
+                return true;
+            if (text_ended_)
+                return false;
+            continue;
+        }
+        if (text_ended_)
+            return false;
+        in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+        if (in_.bad())
+            throw reading_error(source_, line_ + 1, 0, "cannot be read");
+        chunk_begin_ = 0;
+        chunk_end_ = static_cast<std::size_t>(in_.gcount());
+        text_ended_ = chunk_end_ < chunk_.size();
+        if (!text_started_) {
+            text_started_ = true;
+            const auto first = static_cast<unsigned char>(chunk_end_ >= 2 ? chunk_[0] : 0);
+            const auto second = static_cast<unsigned char>(chunk_end_ >= 2 ? chunk_[1] : 0);
+            if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+                encoding_ = first == 0xFF ? Encoding::utf16_little_endian : Encoding::utf16_big_endian;
+                utf16_.assign(chunk_.begin() + 2, chunk_.begin() + static_cast<std::ptrdiff_t>(chunk_end_));
+                chunk_end_ = 0;
+                continue;
+            }
+        }
+        return chunk_end_ > 0;
+    }
+}
+
+// Turns the UTF-16 text read, and as much more as it takes, into at most
+// `room` bytes of UTF-8 at the start of the chunk; returns how many. A
+// character cut at a block's end waits for the rest of it.
+std::size_t RowReader::read_utf16(std::size_t room)
+{
+    const std::size_t block = chunk_.size() / 2;
+    if (!text_ended_ && utf16_.size() < block) {
+        const std::size_t had = utf16_.size();
+        utf16_.resize(block);
+        in_.read(reinterpret_cast<char*>(utf16_.data() + had), static_cast<std::streamsize>(block - had));
+        if (in_.bad())
+            throw reading_error(source_, line_ + 1, 0, "cannot be read");
+        const auto got = static_cast<std::size_t>(in_.gcount());
+        utf16_.resize(had + got);
+        text_ended_ = got < block - had;
+    }
+    const bool little = encoding_ == Encoding::utf16_little_endian;
+    const auto unit = [&](std::size_t i) -> std::uint32_t {
+        const std::uint32_t a = utf16_[i], b = utf16_[i + 1];
+        return little ? a | (b << 8) : (a << 8) | b;
+    };
+    const auto refuse = [this] {
+        throw reading_error(source_, static_cast<std::int64_t>(utf16_line_), 0,
+                            "the text is not the UTF-16 its byte-order mark says it is");
+    };
+    std::size_t in = 0, out = 0;
+    while (in + 2 <= utf16_.size() && out + 4 <= room) {
+        std::uint32_t c = unit(in);
+        std::size_t used = 2;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (in + 4 > utf16_.size()) {
+                if (text_ended_)
+                    refuse();
+                break;
+            }
+            const std::uint32_t low = unit(in + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                refuse();
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            used = 4;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            refuse();
+        }
+        if (c == '\n' && !utf16_after_cr_)
+            ++utf16_line_;
+        if (c == '\r')
+            ++utf16_line_;
+        utf16_after_cr_ = c == '\r';
+        append_utf8(c, chunk_.data(), out);
+        in += used;
+    }
+    utf16_.erase(utf16_.begin(), utf16_.begin() + static_cast<std::ptrdiff_t>(in));
+    if (text_ended_ && out == 0 && !utf16_.empty())
+        refuse();
+    return out;
+}
+
+// Refuses a line that is not UTF-8 text, naming it.
+void RowReader::check_utf8(std::size_t from) const
+{
+    const std::string_view line = std::string_view(row_).substr(from);
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && static_cast<unsigned char>(line[i]) < 0x80)
+            ++i;
+        if (i >= line.size())
+            return;
+        const std::size_t length = utf8_length(line.substr(i));
+        if (length == 0) {
+            std::array<char, 8> byte{};
+            std::snprintf(byte.data(), byte.size(), "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(line[i])));
+            throw reading_error(source_, line_, 0,
+                                "the file is not UTF-8 text (byte " + std::string(byte.data())
+                                    + " here is not UTF-8): save it as UTF-8");
+        }
+        i += length;
+    }
 }
 
 // Appends the next line of the text to the row, without its line break and
@@ -62,6 +250,7 @@ bool RowReader::read_line()
     // A row too long is told at the line it starts on, though it may have
     // gone on over several lines inside a quoted field.
     const std::int64_t row_start = row_.empty() ? line_ + 1 : row_line_;
+    const std::size_t line_start = row_.size();
     bool any = false;
     for (;;) {
         if (chunk_begin_ == chunk_end_ && !fill_chunk()) {
@@ -109,25 +298,59 @@ bool RowReader::read_line()
         throw reading_error(source_, row_start, 0, "the row is longer than 1 MiB");
     if (!row_.empty() && row_.back() == '\r')
         row_.pop_back();
+    check_utf8(line_start);
     return true;
+}
+
+// The separator the first row with a field tells, from its text outside
+// quotes and before a comment.
+void RowReader::choose_separators()
+{
+    bool semicolon = false, tab = false, comma = false, in_quotes = false;
+    for (const char c : row_) {
+        if (c == '"') {
+            in_quotes = !in_quotes;
+        } else if (!in_quotes) {
+            if (c == '#')
+                break;
+            semicolon = semicolon || c == ';';
+            tab = tab || c == '\t';
+            comma = comma || c == ',';
+        }
+    }
+    if (semicolon)
+        separators_ = Separators::semicolons;
+    else if (tab)
+        separators_ = Separators::tabs;
+    else if (comma && !decimal_commas_between_blanks(row_))
+        separators_ = Separators::commas;
+    else
+        separators_ = Separators::blanks;
 }
 
 bool RowReader::is_separator(char c) const
 {
-    return c == ';' || c == '\t' || (c == ',' && separators_ != Separators::semicolons);
+    switch (separators_) {
+    case Separators::semicolons: return c == ';';
+    case Separators::tabs: return c == '\t';
+    case Separators::commas: return c == ',';
+    case Separators::blanks:
+    case Separators::undecided: break;
+    }
+    return false;
 }
 
-bool RowReader::blanks_separate() const
+bool RowReader::is_blank(char c) const
 {
-    return separators_ == Separators::undecided || separators_ == Separators::blanks;
+    return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && separators_ != Separators::tabs);
 }
+
+bool RowReader::blanks_separate() const { return separators_ == Separators::blanks; }
 
 void RowReader::split()
 {
     spans_.clear();
     unquoted_.clear();
-    semicolon_seen_ = false;
-    separator_seen_ = false;
     const bool blanks = blanks_separate();
     std::size_t i = 0;
     const auto skip_blanks = [&] {
@@ -144,8 +367,6 @@ void RowReader::split()
             break;
         }
         if (is_separator(row_[i])) {
-            semicolon_seen_ = semicolon_seen_ || row_[i] == ';';
-            separator_seen_ = true;
             spans_.push_back({false, i, i});
             ++i;
             after_separator = true;
@@ -169,8 +390,6 @@ void RowReader::split()
         if (at_end())
             break;
         if (is_separator(row_[i])) {
-            semicolon_seen_ = semicolon_seen_ || row_[i] == ';';
-            separator_seen_ = true;
             ++i;
             after_separator = true;
         } else if (blanks && i != field_end) {

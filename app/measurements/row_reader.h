@@ -1,17 +1,20 @@
 #pragma once
 
-// Splits a text of measurements into rows of fields. The first row tells
-// how fields are separated: by semicolons (and tabs) when it has one, commas
-// then belonging to the fields, as spreadsheets that write decimal commas
-// have it, so that "45,5" is refused as a number rather than read as 45 and
-// 5; by commas, semicolons or tabs when it has one of those, blanks around
-// a field then not being part of it; otherwise by runs of blanks. A
-// field may be quoted as in RFC 4180 ("a ""b""", separators and line breaks
-// inside); "#" outside quotes starts a comment to the end of the line.
-// Blank lines, comments and rows of empty fields are skipped; a UTF-8
-// byte-order mark at the start, CRLF line ends and lone carriage returns
-// (as older spreadsheets end their lines) are accepted. Only the
-// current row is held, so memory does not grow with the text.
+// Splits a text of measurements into rows of fields. A text has one
+// separator, which its first row tells: a semicolon when it has one, else
+// a tab, else a comma, blanks around a field then not being part of it;
+// otherwise runs of blanks. A first row of numbers with decimal commas
+// between blanks ("120,5 45,2") is separated by blanks. Where commas do not
+// separate, they may be decimal commas, as spreadsheets write them in many
+// languages (see decimal_comma()). A field may be quoted as in RFC 4180
+// ("a ""b""", separators and line breaks inside); "#" outside quotes
+// starts a comment to the end of the line. Blank lines, comments and rows
+// of empty fields are skipped; a UTF-8 byte-order mark at the start, CRLF
+// line ends and lone carriage returns (as older spreadsheets end their
+// lines) are accepted. UTF-16 text with its byte-order mark (a
+// spreadsheet's "Unicode text") is read as its UTF-8 would be; any other
+// text must be UTF-8. Only the current row is held, so memory does not
+// grow with the text.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +43,10 @@ public:
     // The line the current row starts on, from 1.
     std::int64_t line() const { return row_line_; }
 
+    // Whether a comma in a field is a decimal comma: the text's fields are
+    // separated by semicolons, tabs or blanks.
+    bool decimal_comma() const { return separators_ != Separators::commas; }
+
 private:
     struct Span {
         bool quoted;
@@ -48,9 +55,13 @@ private:
     };
 
     bool fill_chunk();
+    std::size_t read_utf16(std::size_t room);
     bool read_line();
+    void check_utf8(std::size_t from) const;
+    void choose_separators();
     void split();
     bool is_separator(char c) const;
+    bool is_blank(char c) const;
     bool blanks_separate() const;
     std::size_t read_quoted(std::size_t i);
 
@@ -58,17 +69,21 @@ private:
     std::string source_;
     std::string row_;       // the row's text, its lines joined by '\n'
     std::string unquoted_;  // the quoted fields' contents
-    std::vector<char> chunk_;  // a block of the text, read ahead
+    std::vector<char> chunk_;  // a block of the text, read ahead, in UTF-8
+    bool text_started_ = false;
+    enum class Encoding { utf8, utf16_little_endian, utf16_big_endian };
+    Encoding encoding_ = Encoding::utf8;
+    std::vector<unsigned char> utf16_;  // UTF-16 bytes read and not yet turned into UTF-8
+    std::size_t utf16_line_ = 1;        // the line being turned, for a message
+    bool utf16_after_cr_ = false;
     std::size_t chunk_begin_ = 0;
     std::size_t chunk_end_ = 0;
     bool text_ended_ = false;
     bool newline_ends_last_line_ = false;  // a line feed next would be the last line's CRLF
     std::vector<Span> spans_;
     std::vector<std::string_view> fields_;
-    enum class Separators { undecided, blanks, commas, semicolons };
+    enum class Separators { undecided, blanks, commas, semicolons, tabs };
     Separators separators_ = Separators::undecided;
-    bool semicolon_seen_ = false;
-    bool separator_seen_ = false;
     std::int64_t line_ = 0;
     std::int64_t row_line_ = 0;
 };

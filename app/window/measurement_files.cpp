@@ -54,7 +54,7 @@ std::optional<DataSet> read_measurement_file(const QString& path, const AskKind&
     if (set.kind == DataKind::planes)
         read_planes(text, set.path, {}, set.planes);
     else
-        read_lines(text, set.path, set.lines);
+        read_lines(text, set.path, {}, set.lines);
     return set;
 }
 

@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -35,15 +37,21 @@ void make_room(DataSet& set, std::uintmax_t bytes)
     }
 }
 
-void read_from(std::istream& in, DataSet& set, const std::string& source, const ReadingOptions& options)
+void read_from(std::istream& in, DataSet& set, const std::string& source, std::vector<std::string>& told)
 {
+    ReadingNotes notes;
     if (set.kind == DataKind::planes)
-        read_planes(in, source, options, set.planes);
+        read_planes(in, source, set.reading, set.planes, &notes);
     else
-        read_lines(in, source, set.lines);
+        read_lines(in, source, set.reading, set.lines, &notes);
+    set.labels = std::move(notes.labels);
+    set.groups = std::move(notes.groups);
+    if (std::string passed_over = rows_passed_over_text(source, notes); !passed_over.empty())
+        told.push_back(std::move(passed_over));
 }
 
-std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options)
+std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options,
+                                             std::vector<std::string>& told)
 {
     for (DataSet& set : sets) {
         if (set.given_inline()) {
@@ -66,7 +74,7 @@ std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const R
             return ReadingFailure{"cannot read " + name, input.error()};
         make_room(set, input.regular_size());
         try {
-            read_from(input, set, name, options);
+            read_from(input, set, name, told);
         } catch (const ReadingError& e) {
             // A read the system refused is told with its reason, wherever
             // in the text it came.
@@ -88,9 +96,10 @@ std::string ReadingFailure::message() const
 }
 
 std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,
-                                                                const ReadingOptions& options)
+                                                                const ReadingOptions& options,
+                                                                std::vector<std::string>& told)
 {
-    const auto read = [&sets, &options] { return read_data_sets(sets, options); };
+    const auto read = [&sets, &options, &told] { return read_data_sets(sets, options, told); };
     try {
         return std::async(std::launch::async, read);
     } catch (const std::system_error&) {

@@ -25,10 +25,13 @@ struct ReadingFailure {
     std::string message() const;
 };
 
-// Reads every data set's measurements, on a thread of its own where one
-// can be had, else when the result is asked for; why not, when one cannot
-// be read. The sets and options are the reading's until then.
+// Reads every data set's measurements, each file as its set's reading
+// options say and the inline ones as `options` say, on a thread of its own
+// where one can be had, else when the result is asked for; why not, when
+// one cannot be read. What the reading has to tell (rows passed over) is
+// put in `told`. The sets, options and `told` are the reading's until then.
 std::future<std::optional<ReadingFailure>> read_data_sets_aside(std::vector<DataSet>& sets,
-                                                                const ReadingOptions& options);
+                                                                const ReadingOptions& options,
+                                                                std::vector<std::string>& told);
 
 }  // namespace morvo

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 using namespace morvo;
 
@@ -169,12 +170,13 @@ int main(int argc, char** argv)
     // The measurements need nothing of Qt's: they are read while it starts
     // and while it looks up the fonts that pictures and pages lay text in.
     std::future<std::optional<ReadingFailure>> reading;
+    std::vector<std::string> told_by_reading;
     bool lays_out_text = false;
     if (Parsed* drawing = std::get_if<Parsed>(&parsed); drawing != nullptr && drawing->request == Request::draw) {
         const Options& options = drawing->options;
         lays_out_text = options.print || options.format == Format::png || options.format == Format::svg
                         || options.format == Format::pdf;
-        reading = read_data_sets_aside(drawing->options.figure.data_sets, drawing->options.reading);
+        reading = read_data_sets_aside(drawing->options.figure.data_sets, drawing->options.reading, told_by_reading);
     }
 
     int qt_argc = 1;  // the tool's own options are not Qt's
@@ -203,6 +205,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "morvo-net: %s\n", failure->message().c_str());
         return usage_error;
     }
+    for (const std::string& note : told_by_reading)
+        std::fprintf(stderr, "morvo-net: %s\n", note.c_str());
     Options& options = request.options;
     std::optional<Figure> built;
     try {

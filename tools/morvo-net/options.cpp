@@ -211,6 +211,13 @@ std::optional<std::string> add_data_set(Parsed& p, DataKind kind, const std::str
     return std::nullopt;
 }
 
+// How a message names what an option was given for.
+std::string where_set(const Parsed& p)
+{
+    const auto& sets = p.options.figure.data_sets;
+    return sets.empty() ? std::string("before any data set") : sets.back().source;
+}
+
 // The style a style option sets: the data set given just before it, or,
 // before any, every data set's.
 DataStyle& style_to_set(Parsed& p)
@@ -226,8 +233,7 @@ std::optional<std::string> set_style(Parsed& p, std::optional<T> DataStyle::*par
     DataStyle& style = style_to_set(p);
     if (style.*part) {
         const auto& sets = p.options.figure.data_sets;
-        return std::string(option) + " is given more than once "
-               + (sets.empty() ? std::string("before any data set") : "for " + sets.back().source)
+        return std::string(option) + " is given more than once " + (sets.empty() ? "" : "for ") + where_set(p)
                + ": give each style once for a data set";
     }
     style.*part = std::move(value);
@@ -242,6 +248,111 @@ std::optional<Colour> colour_named(const std::string& value)
         return std::nullopt;
     return rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
                static_cast<std::uint8_t>(colour.blue()));
+}
+
+// The reading options an option sets: those of the file given just
+// before it, or, before any data set, every file's.
+std::variant<ReadingOptions*, std::string> reading_to_set(Parsed& p, const char* option)
+{
+    auto& sets = p.options.figure.data_sets;
+    if (sets.empty())
+        return &p.options.reading;
+    if (sets.back().given_inline())
+        return std::string(option) + " is for a file's columns, not for " + sets.back().source
+               + ": give it after --planes or --lines";
+    return &sets.back().reading;
+}
+
+template <class T>
+std::optional<std::string> set_reading(Parsed& p, std::optional<T> ReadingOptions::*part, T value, const char* option)
+{
+    auto reading = reading_to_set(p, option);
+    if (auto* reason = std::get_if<std::string>(&reading))
+        return *reason;
+    ReadingOptions& options = *std::get<ReadingOptions*>(reading);
+    if (options.*part)
+        return std::string(option) + " is given more than once for " + where_set(p) + ": give it once";
+    options.*part = std::move(value);
+    return std::nullopt;
+}
+
+// A column as an option gives it: a name, or a place from 1.
+std::optional<ColumnName> column_given(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return std::nullopt;
+    return ColumnName::from_text(text);
+}
+
+// "--columns dip_direction=Fallrichtung,dip=4".
+std::optional<std::string> take_columns(Parsed& p, const std::string& value)
+{
+    const std::string takes = "--columns takes ROLE=COLUMN pairs separated by commas, such as "
+                              "dip_direction=Fallrichtung,dip=Fallwinkel or dip_direction=3,dip=4, not \""
+                              + value + "\": ";
+    std::vector<std::pair<Role, ColumnName>> columns;
+    std::string_view rest = value;
+    for (;;) {
+        const std::string_view item = rest.substr(0, rest.find(','));
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos)
+            return takes + "'" + std::string(item) + "' has no '='";
+        const auto role = role_named(item.substr(0, equals));
+        if (!role)
+            return takes + "'" + std::string(item.substr(0, equals))
+                   + "' is not dip_direction, strike, dip, trend, plunge or rake";
+        const auto column = column_given(item.substr(equals + 1));
+        if (!column)
+            return takes + "the " + std::string(role_title(*role)) + "'s column is missing";
+        for (const auto& given : columns)
+            if (given.first == *role)
+                return takes + "the " + std::string(role_title(*role)) + " is named twice";
+        columns.emplace_back(*role, *column);
+        if (item.size() == rest.size())
+            break;
+        rest.remove_prefix(item.size() + 1);
+    }
+    auto reading = reading_to_set(p, "--columns");
+    if (auto* reason = std::get_if<std::string>(&reading))
+        return *reason;
+    ReadingOptions& options = *std::get<ReadingOptions*>(reading);
+    if (!options.columns.empty())
+        return "--columns is given more than once for " + where_set(p) + ": give every column in one";
+    options.columns = std::move(columns);
+    return std::nullopt;
+}
+
+// "--where Type=bedding,S0".
+std::optional<std::string> take_where(Parsed& p, const std::string& value)
+{
+    const std::size_t equals = value.find('=');
+    const auto column = column_given(std::string_view(value).substr(0, equals == std::string::npos ? 0 : equals));
+    if (equals == std::string::npos || !column || equals + 1 == value.size())
+        return "--where takes COLUMN=VALUE[,VALUE...], such as Type=bedding,S0, not \"" + value + "\"";
+    RowChoice choice{*column, {}};
+    std::string_view rest = std::string_view(value).substr(equals + 1);
+    for (;;) {
+        const std::string_view item = rest.substr(0, rest.find(','));
+        choice.values.emplace_back(item);
+        if (item.size() == rest.size())
+            break;
+        rest.remove_prefix(item.size() + 1);
+    }
+    return set_reading(p, &ReadingOptions::where, std::move(choice), "--where");
+}
+
+template <std::optional<ColumnName> ReadingOptions::*part>
+std::optional<std::string> take_column_option(Parsed& p, const std::string& value, const char* option)
+{
+    const auto column = column_given(value);
+    if (!column)
+        return std::string(option) + " takes a column's name from the header, or its place such as 3";
+    return set_reading(p, part, *column, option);
 }
 
 const OptionSpec option_table[] = {
@@ -378,13 +489,19 @@ const OptionSpec option_table[] = {
     {"planes", 0, "FILE", Targets::all, "\nMeasurements drawn over the net (every target):\n",
      "planes from a file ('-': standard input), one a row: dip direction and\n"
      "dip, or strike and dip by the right-hand rule (a strike column, or\n"
-     "--strike). Fields are separated by commas, semicolons, tabs or blanks;\n"
-     "quoted fields as in CSV, # comments, an optional header naming the\n"
-     "columns (dip_direction/dipdir/dd, dip, strike, trend, plunge; others\n"
-     "are left alone); without one, each row holds the two angles and nothing\n"
-     "else (a row with more is refused, never guessed at). Azimuths may be\n"
-     "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
-     "circles, lower hemisphere, north up; example: --planes bedding.csv",
+     "--strike). Fields are separated by commas, semicolons, tabs or blanks:\n"
+     "a file has one, which its first row tells; where it is not a comma, a\n"
+     "decimal comma is read (120,5;45,2). Quoted fields as in CSV, # comments,\n"
+     "an optional header naming the columns in any case, with or without\n"
+     "blanks, _ or - (dip direction, dipdir, dd, dip azimuth or azimuth; dip\n"
+     "or dip angle; strike; trend, azimuth or bearing; plunge or inclination;\n"
+     "others are left alone unless --columns names them); without one, each\n"
+     "row holds the two angles and nothing else (a row with more is refused,\n"
+     "never guessed at). Rows whose orientation is left empty are passed\n"
+     "over and counted on standard error. UTF-8, or UTF-16 with its\n"
+     "byte-order mark. Azimuths may be bearings such as N30E, dips may name\n"
+     "their side (45SE). Drawn as great circles, lower hemisphere, north up;\n"
+     "example: --planes bedding.csv",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
     {"lines", 0, "FILE", Targets::all, nullptr,
      "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"
@@ -400,6 +517,33 @@ const OptionSpec option_table[] = {
          p.options.reading.strike = true;
          return std::nullopt;
      }},
+    {"columns", 0, "ROLE=COLUMN,...", Targets::all, nullptr,
+     "the columns of the file given just before (of every file when given\n"
+     "before any) that hold the orientation, for names a header may give\n"
+     "that are not known: ROLE is dip_direction, strike, dip, trend, plunge or\n"
+     "rake; COLUMN a header's name (case, blanks, _ and - left aside) or a\n"
+     "place from 1 in rows without a header; example: --columns\n"
+     "dip_direction=Fallrichtung,dip=Fallwinkel, or --columns dip_direction=3,dip=4",
+     take_columns, true},
+    {"where", 0, "COLUMN=VALUE,...", Targets::all, nullptr,
+     "read only the rows whose column holds one of the values (compared as\n"
+     "header names are), of the file given just before: planes and lines\n"
+     "from one notebook; example: --planes notebook.csv --where Type=bedding,S0\n"
+     "--lines notebook.csv --where Type=lineation",
+     take_where, true},
+    {"label", 0, "COLUMN", Targets::all, nullptr,
+     "write each measurement's text in that column beside its symbol (a great\n"
+     "circle's at its lowest point); example: --label Station",
+     [](Parsed& p, const std::string& value) {
+         return take_column_option<&ReadingOptions::label>(p, value, "--label");
+     }, true},
+    {"colour-by", 0, "COLUMN", Targets::all, nullptr,
+     "split the data set into one a value of that column, each in the next\n"
+     "colour, with a legend entry of its own (\"bedding: S0 (12)\"); example:\n"
+     "--colour-by Type",
+     [](Parsed& p, const std::string& value) {
+         return take_column_option<&ReadingOptions::group>(p, value, "--colour-by");
+     }, true},
     {"as", 0, "circles|poles|both", Targets::all, "\nThe style of the data set given just before (of every data set when given\nbefore any):\n",
      "planes as great circles (default), as their poles, or both",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
@@ -653,6 +797,24 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
     }
     if (options.labels == Labels::major && options.major == 0)
         return std::string("--labels major needs --major");
+
+    // What is given before any data set is every file's, under what is
+    // given for a file itself.
+    for (DataSet& set : options.figure.data_sets) {
+        ReadingOptions& own = set.reading;
+        const ReadingOptions& common = options.reading;
+        own.strike = common.strike;
+        for (const auto& column : common.columns)
+            if (std::none_of(own.columns.begin(), own.columns.end(),
+                             [&column](const auto& given) { return given.first == column.first; }))
+                own.columns.push_back(column);
+        if (!own.where)
+            own.where = common.where;
+        if (!own.label)
+            own.label = common.label;
+        if (!own.group)
+            own.group = common.group;
+    }
 
     if (options.contours)
         options.figure.contours = ContourRequest{*options.contours, options.grid_size, options.levels, options.fill};
