@@ -61,9 +61,10 @@ auto in_field(const Place& place, const Field& field, Read read)
 // are not separated by commas (a spreadsheet's "120,5;45,2").
 std::string_view with_point(const Field& field, const Place& place, std::string& scratch)
 {
+    if (!place.decimal_comma)
+        return field.text;
     const std::size_t comma = field.text.find(',');
-    if (!place.decimal_comma || comma == std::string_view::npos
-        || field.text.find(',', comma + 1) != std::string_view::npos)
+    if (comma == std::string_view::npos || field.text.find(',', comma + 1) != std::string_view::npos)
         return field.text;
     scratch.assign(field.text);
     scratch[comma] = '.';

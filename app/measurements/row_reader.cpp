@@ -227,6 +227,12 @@ void RowReader::check_utf8(std::size_t from) const
     const std::string_view line = std::string_view(row_).substr(from);
     std::size_t i = 0;
     for (;;) {
+        // Eight bytes at a time while they are ASCII, as most are.
+        for (std::uint64_t word = 0; i + sizeof word <= line.size(); i += sizeof word) {
+            std::memcpy(&word, line.data() + i, sizeof word);
+            if ((word & 0x8080808080808080U) != 0)
+                break;
+        }
         while (i < line.size() && static_cast<unsigned char>(line[i]) < 0x80)
             ++i;
         if (i >= line.size())
@@ -328,30 +334,32 @@ void RowReader::choose_separators()
         separators_ = Separators::blanks;
 }
 
-bool RowReader::is_separator(char c) const
+// The separator's character; none ('\0') where runs of blanks separate.
+char RowReader::separator() const
 {
     switch (separators_) {
-    case Separators::semicolons: return c == ';';
-    case Separators::tabs: return c == '\t';
-    case Separators::commas: return c == ',';
+    case Separators::semicolons: return ';';
+    case Separators::tabs: return '\t';
+    case Separators::commas: return ',';
     case Separators::blanks:
     case Separators::undecided: break;
     }
-    return false;
+    return '\0';
 }
-
-bool RowReader::is_blank(char c) const
-{
-    return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && separators_ != Separators::tabs);
-}
-
-bool RowReader::blanks_separate() const { return separators_ == Separators::blanks; }
 
 void RowReader::split()
 {
     spans_.clear();
     unquoted_.clear();
-    const bool blanks = blanks_separate();
+    // Held apart from the members, so that the loops below need not read
+    // them again after every field they store.
+    const char separator_char = separator();
+    const bool blanks = separator_char == '\0';
+    const bool tab_is_blank = separator_char != '\t';
+    const auto is_separator = [separator_char](char c) { return c == separator_char && c != '\0'; };
+    const auto is_blank = [tab_is_blank](char c) {
+        return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && tab_is_blank);
+    };
     std::size_t i = 0;
     const auto skip_blanks = [&] {
         while (i < row_.size() && is_blank(row_[i]))

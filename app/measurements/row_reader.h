@@ -60,9 +60,7 @@ private:
     void check_utf8(std::size_t from) const;
     void choose_separators();
     void split();
-    bool is_separator(char c) const;
-    bool is_blank(char c) const;
-    bool blanks_separate() const;
+    char separator() const;
     std::size_t read_quoted(std::size_t i);
 
     std::istream& in_;
