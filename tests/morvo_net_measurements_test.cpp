@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -318,22 +319,46 @@ TEST(MorvoNetMeasurements, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason)
     EXPECT_FALSE(QFile::exists(out));
 }
 
-TEST(MorvoNetMeasurements, WithoutTheNetOnlyTheCircleTheMarkAndNorthRemain)
+TEST(MorvoNetMeasurements, AnOverlayKeepsTheCircleAndMarksItToRegister)
 {
     const QStringList net = lines_of(morvo_net({"--target", "paper", "--format", "trace", "--radius", "7"}).out);
     const ToolRun bare = morvo_net({"--target", "paper", "--format", "trace", "--radius", "7", "--net", "none",
-                                    "--line", "0/90", "--legend"});
+                                    "--line", "0/90", "--legend", "--ticks", "--caption"});
     ASSERT_EQ(bare.status, 0) << bare.err.toStdString();
     const QStringList ops = lines_of(bare.out);
-    // The outer circle and the centre mark exactly as on the printed net.
-    ASSERT_GE(net.size(), 182);
-    EXPECT_EQ(ops.mid(0, 182), net.mid(0, 182));
-    EXPECT_TRUE(ops.filter(QRegularExpression("^text_out \\d+ \\d+ N$")).size() == 1);
+    // The outer circle exactly as on the printed net, then a cross at the
+    // centre (1177, 1235) and short marks outside N, E, S and W.
+    ASSERT_GE(net.size(), 181);
+    EXPECT_EQ(ops.mid(0, 181), net.mid(0, 181));
+    const QStringList cross{"move_to 1167 1235", "line_to 1188 1235", "move_to 1177 1225", "line_to 1177 1246"};
+    EXPECT_EQ(ops.mid(181, 4), cross);
+    EXPECT_FALSE(ops.filter(QRegularExpression("^ellipse 1167 1225 ")).size() > 0) << "an open circle at the centre";
+    const double radius = 7 * 117.66;
+    for (const QPoint& direction : {QPoint(0, -1), QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0)}) {
+        bool marked = false;
+        for (qsizetype i = 185; i + 1 < ops.size(); ++i) {
+            const std::vector<double> from = numbers_of(ops[i]), to = numbers_of(ops[i + 1]);
+            if (!ops[i].startsWith("move_to") || !ops[i + 1].startsWith("line_to"))
+                continue;
+            const auto along = [&](const std::vector<double>& p) {
+                return (p[0] - 1177) * direction.x() + (p[1] - 1235) * direction.y();
+            };
+            const auto across = [&](const std::vector<double>& p) {
+                return std::abs((p[0] - 1177) * direction.y() - (p[1] - 1235) * direction.x());
+            };
+            marked = marked || (std::abs(along(from) - radius) <= 1 && along(to) > radius + 20 && across(from) <= 1
+                                && across(to) <= 1);
+        }
+        EXPECT_TRUE(marked) << direction.x() << ',' << direction.y();
+    }
+    // The ticks asked for, every degree, and "N" once.
+    EXPECT_GE(ops.filter(QRegularExpression("^line_to ")).size(), 180 + 2 + 4 + 360);
+    EXPECT_EQ(ops.filter(QRegularExpression("^text_out \\d+ \\d+ N$")).size(), 1);
     EXPECT_TRUE(ops.contains("datum line 0 90"));
-    EXPECT_TRUE(ops.filter(QRegularExpression("^text_out .* line 0/90 \\(1\\)$")).size() == 1)
-        << ops.join('\n').toStdString();
+    EXPECT_EQ(ops.filter(QRegularExpression("^text_out .* line 0/90 \\(1\\)$")).size(), 1) << ops.join('\n').toStdString();
+    EXPECT_EQ(ops.filter(QRegularExpression("^text_out \\d+ \\d+ Overlay for the stereographic net, radius 7 cm$")).size(), 1);
     // No meridian or parallel.
-    EXPECT_LT(ops.filter(QRegularExpression("^line_to ")).size(), 190);
+    EXPECT_LT(ops.filter(QRegularExpression("^line_to ")).size(), 190 + 360);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(MorvoNetPdf, ThePageShowsWhatThePictureShows)
     const QString planes = written(dir, "many.csv", many);
     const QString more = written(dir, "bedding.csv", "strike,dip\n10,30\n250,75\n");
     const QString lines = written(dir, "lines.csv", "trend,plunge\n30,20\n200,60\n300,10\n95,0\n");
-    const QStringList figure{"--target", "paper", "--projection", "equal-area", "--caption", "--legend",
+    const QStringList figure{"--target", "paper", "--projection", "equal-area", "--caption", "--legend", "--net-colour", "black",
                              "--planes", planes, "--planes", more, "--as", "both", "--colour", "blue",
                              "--lines", lines, "--symbol", "triangle", "--colour", "red",
                              "--name", "Слоистость 😀 (S1)",

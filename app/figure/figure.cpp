@@ -8,9 +8,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace morvo {
+namespace {
+
+constexpr Colour light_grey = rgb(0xA8, 0xA8, 0xA8);
+
+}  // namespace
 
 Figure build_figure(FigureRequest request)
 {
@@ -34,19 +41,23 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
     const FigureRequest& request = figure.request;
     try {
         const ContourFigure* contours = figure.contours ? &*figure.contours : nullptr;
-        if (contours != nullptr && contours->filled) {
-            // The bands lie under the net: on the picture once it is wiped.
+        const bool filled = contours != nullptr && contours->filled;
+        Rendering net_rendering = rendering;
+        if (const auto colour = net_colour(figure))
+            net_rendering.pen.colour = *colour;
+        if (filled || net_rendering.pen.colour != rendering.pen.colour) {
+            // The picture is wiped, its frame with the rendering's pen, before
+            // the bands (which lie under the net) and the net.
             canvas.pen = rendering.pen;
             canvas.font = rendering.font;
             if (rendering.picture)
                 wipe_picture(canvas, *rendering.picture);
-            draw_bands(canvas, net, *contours);
-            Rendering wiped = rendering;
-            wiped.picture.reset();
-            plot(canvas, step, wiped, net);
-        } else {
-            plot(canvas, step, rendering, net);
+            if (filled)
+                draw_bands(canvas, net, *contours);
+            net_rendering.picture.reset();
         }
+        plot(canvas, step, net_rendering, net);
+        canvas.pen = rendering.pen;
         if (caption) {
             const Point at = caption_place(net, label_height(rendering));
             canvas.text_out(at.x, at.y, *caption);
@@ -69,7 +80,10 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
 
 std::string figure_title(const Figure& figure, std::int32_t step)
 {
-    const char* net = figure.request.projection == Projection::equal_area ? "Equal-area net" : "Stereographic net";
+    const bool equal_area = figure.request.projection == Projection::equal_area;
+    if (!figure.request.grid)
+        return equal_area ? "Overlay for the equal-area net" : "Overlay for the stereographic net";
+    const char* net = equal_area ? "Equal-area net" : "Stereographic net";
     return std::string(net) + ", step " + std::to_string(step) + "\u00b0";
 }
 
@@ -78,7 +92,21 @@ std::vector<LegendRow> legend_rows(const Figure& figure)
     return figure.contours ? contour_legend(*figure.contours) : std::vector<LegendRow>{};
 }
 
-bool labelled(const NetParams& net) { return net.style.grid && net.style.labels != Labels::none; }
+bool labelled(const NetParams& net)
+{
+    return (net.style.grid && net.style.labels != Labels::none) || net.style.labels == Labels::azimuth;
+}
+
+std::optional<Colour> net_colour(const Figure& figure)
+{
+    const FigureRequest& request = figure.request;
+    if (request.net_colour)
+        return request.net_colour;
+    // Behind data a full net's lines are pale, so that the data read first.
+    if (request.grid && !request.data_sets.empty())
+        return light_grey;
+    return std::nullopt;
+}
 
 DeviceSizes device_sizes(const Rendering& rendering)
 {

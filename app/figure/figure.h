@@ -6,6 +6,7 @@
 // set's statistics, the density and its contours) is reckoned here, once.
 
 #include "canvas.h"
+#include "colour.h"
 #include "contour_figure.h"
 #include "data_sets.h"
 #include "geometry.h"
@@ -28,7 +29,9 @@ struct FigureRequest {
     // The data sets in the order given, and the style given before any.
     std::vector<DataSet> data_sets;
     DataStyle common_style;
-    bool grid = true;     // false: the outer circle, the centre mark and "N" only
+    bool grid = true;     // false: an overlay, the outer circle and its marks only
+    // The net's lines; by default the rendering's pen, a light grey behind data.
+    std::optional<Colour> net_colour;
     bool legend = false;
     bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
     bool mean = false;    // the mean direction and its 95 % cone of each data set of lines
@@ -56,7 +59,11 @@ Figure build_figure(FigureRequest request);
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
                         const NetParams& net, const std::optional<std::string>& caption = std::nullopt);
 
-// "Stereographic net, step 10°" (or "Equal-area net, …").
+// The colour the net's lines take, when not the rendering's pen's.
+std::optional<Colour> net_colour(const Figure& figure);
+
+// "Stereographic net, step 10°" (or "Equal-area net, …"); an overlay's
+// "Overlay for the stereographic net".
 std::string figure_title(const Figure& figure, std::int32_t step);
 
 // The legend's rows after the data sets': the contours' levels.

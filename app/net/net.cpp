@@ -167,6 +167,47 @@ void draw_ticks(Canvas& canvas, const NetParams& net)
     }
 }
 
+// An overlay's marks, to lay it on a printed net: a cross at the centre,
+// which no datum is taken for, and short marks outside the circle at N, E,
+// S and W.
+void draw_overlay_marks(Canvas& canvas, const NetParams& net)
+{
+    const int m = net.mark_half_size;
+    const Point c = net.centre;
+    canvas.move_to(checked_sub(c.x, m), c.y);
+    canvas.line_to(checked_add(c.x, m + 1), c.y);
+    canvas.move_to(c.x, checked_sub(c.y, m));
+    canvas.line_to(c.x, checked_add(c.y, m + 1));
+    const double r = net.radius;
+    for (std::int32_t degree = 0; degree < 360; degree += 90) {
+        const double a = radians(degree);
+        const Point inner = to_device(net, {r * std::cos(a), r * std::sin(a)});
+        const Point outer = to_device(net, {r * 1.05 * std::cos(a), r * 1.05 * std::sin(a)});
+        canvas.move_to(inner.x, inner.y);
+        canvas.line_to(outer.x, outer.y);
+    }
+}
+
+// Azimuths 0 to 330, every 30 degrees clockwise from north, each centred
+// just outside the outer circle. A label's size is reckoned from the
+// parallels' label offsets, which are about half the type's height.
+void draw_azimuth_labels(Canvas& canvas, const NetParams& net)
+{
+    const double half_height = net.right_label.up;
+    const double digit_width = 1.2 * half_height;
+    const double ring = std::abs(net.radius * net.scale) + half_height;
+    for (std::int32_t azimuth = 0; azimuth < 360; azimuth += 30) {
+        const std::string text = std::to_string(azimuth);
+        const double half_width = digit_width * static_cast<double>(text.size()) / 2;
+        const double east = std::sin(radians(azimuth)), north = std::cos(radians(azimuth));
+        // Out far enough that the text's box clears the circle.
+        const double out = ring + std::abs(east) * half_width + std::abs(north) * half_height;
+        const int x = round_to_int(net.centre.x + east * out - half_width);
+        const int y = round_to_int(net.centre.y - north * out - half_height);
+        canvas.text_out(x, y, text);
+    }
+}
+
 }  // namespace
 
 NetParams screen_net(int radius, int width, int height)
@@ -203,13 +244,17 @@ NetParams paper_net(double radius_cm, Point centre)
 void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params)
 {
     draw_outer_circle(canvas, params);
-    draw_centre_mark(canvas, params);
-    if (!params.style.grid)
-        return;
-    draw_meridians(canvas, pas, params);
-    draw_parallels(canvas, pas, params);
+    if (params.style.grid) {
+        draw_centre_mark(canvas, params);
+        draw_meridians(canvas, pas, params);
+        draw_parallels(canvas, pas, params);
+    } else {
+        draw_overlay_marks(canvas, params);
+    }
     if (params.style.ticks)
         draw_ticks(canvas, params);
+    if (params.style.labels == Labels::azimuth)
+        draw_azimuth_labels(canvas, params);
 }
 
 }  // namespace morvo

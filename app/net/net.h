@@ -14,7 +14,9 @@ namespace morvo {
 // device points of the net depend on it.
 inline constexpr double DEGRES_PAR_RADIAN = 57.2957;
 
-enum class Labels { all, major, none };
+// Which labels the net writes: its parallels' (all, or the major ones'),
+// none, or azimuths round the outer circle every 30 degrees.
+enum class Labels { all, major, none, azimuth };
 
 // How the lines of a net are told apart. The plain net has none of it and
 // draws with whatever pen the canvas has.
@@ -24,7 +26,9 @@ struct NetStyle {
     int major_width = 1;
     Labels labels = Labels::all;
     bool ticks = false;      // on the outer circle, every degree
-    bool grid = true;        // meridians, parallels and ticks; without them, the outer circle and the centre mark
+    // Meridians and parallels; without them, an overlay: the outer circle,
+    // a cross at the centre and short marks outside N, E, S and W.
+    bool grid = true;
     friend bool operator==(const NetStyle&, const NetStyle&) = default;
 };
 
@@ -60,8 +64,9 @@ NetParams paper_net(double radius_cm);
 // The same net with its centre elsewhere on the page, in device units.
 NetParams paper_net(double radius_cm, Point centre);
 
-// Draws the net with a step of pas degrees, then the ticks its style asks
-// for; a style without its grid stops after the centre mark. Throws
+// Draws the net with a step of pas degrees, then the ticks and azimuths its
+// style asks for; a style without its grid draws the overlay's marks in
+// place of the meridians and parallels. Throws
 // RuntimeError on a step of 0 (after the outer circle and the centre mark)
 // and on arithmetic that the runtime refuses.
 void draw_net(Canvas& canvas, std::int32_t pas, const NetParams& params);

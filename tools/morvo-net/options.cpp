@@ -421,13 +421,16 @@ const OptionSpec option_table[] = {
              return "--major takes a whole number of degrees that is a multiple of the step, not \"" + value + "\"";
          return std::nullopt;
      }},
-    {"labels", 0, "all|major|none", Targets::screen_and_paper, nullptr,
-     "which parallels are labelled (default all; major needs --major)",
+    {"labels", 0, "all|major|none|azimuth", Targets::screen_and_paper, nullptr,
+     "which parallels are labelled (default all; major needs --major), or\n"
+     "azimuth: the outer circle labelled 0 to 330 clockwise from N, every 30\n"
+     "degrees, in place of the parallels' values",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value == "all") p.options.labels = Labels::all;
          else if (value == "major") p.options.labels = Labels::major;
          else if (value == "none") p.options.labels = Labels::none;
-         else return not_one_of("--labels", "all, major or none", value);
+         else if (value == "azimuth") p.options.labels = Labels::azimuth;
+         else return not_one_of("--labels", "all, major, none or azimuth", value);
          return std::nullopt;
      }},
     {"ticks", 0, nullptr, Targets::screen_and_paper, nullptr,
@@ -659,12 +662,24 @@ const OptionSpec option_table[] = {
          return std::nullopt;
      }},
     {"net", 0, "full|none", Targets::all, "\nThe figure:\n",
-     "none: only the outer circle, the centre mark and \"N\", to lay over a\n"
-     "printed net of the same radius (default full)",
+     "none: an overlay to lay over a printed net of the same radius: the\n"
+     "outer circle with short marks outside N, E, S and W, a cross at the\n"
+     "centre, \"N\", and --ticks and --labels azimuth when given (default full)",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value != "full" && value != "none")
              return not_one_of("--net", "full or none", value);
          p.options.figure.grid = value == "full";
+         return std::nullopt;
+     }},
+    {"net-colour", 0, "NAME|#RRGGBB", Targets::screen_and_paper, nullptr,
+     "the colour of the net's lines (default black, and a light grey when\n"
+     "measurements or contours are drawn over a full net, so that they read\n"
+     "first); example: --net-colour black",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto colour = colour_named(value);
+         if (!colour)
+             return "--net-colour takes a colour name such as black or a value such as #808080, not "" + value + """;
+         p.options.figure.net_colour = *colour;
          return std::nullopt;
      }},
     {"legend", 0, nullptr, Targets::all, nullptr,
