@@ -4,6 +4,8 @@
 // r = R sqrt(2) sin(theta / 2) (theta from the vertical) and its inverse,
 // the count in a cone c(u) = #{i : |u . v_i| >= cos phi} with Kamb's
 // cone 1 - cos phi = 9 / (n + 9) and sigma = sqrt(n A (1 - A)), A = 9 / (n + 9),
+// the exponential Kamb density 3 k / n sum exp(-2 k sin^2(theta / 2)),
+// k = 2 (1 + n / 9), theta the angle to the nearer end of each datum,
 // north up and east to the right of the net's centre.
 #include "morvo_net_files.h"
 #include "morvo_net_run.h"
@@ -28,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -65,17 +68,35 @@ Vector direction(double trend, double plunge)
 
 double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// The poles of the planes of a file of dip directions and dips.
-std::vector<Vector> poles_of(const QString& path)
+// The rows of a file of two angles a row.
+std::vector<std::array<double, 2>> angles_of(const QString& path)
 {
-    std::vector<Vector> poles;
+    std::vector<std::array<double, 2>> rows;
     for (const QString& row : QString::fromUtf8(contents(path)).split('\n')) {
         const QStringList fields = row.trimmed().split(' ', Qt::SkipEmptyParts);
         if (fields.size() < 2 || fields[0].startsWith('#'))
             continue;
-        poles.push_back(direction(fields[0].toDouble() + 180, 90 - fields[1].toDouble()));
+        rows.push_back({fields[0].toDouble(), fields[1].toDouble()});
     }
+    return rows;
+}
+
+// The poles of the planes of a file of dip directions and dips.
+std::vector<Vector> poles_of(const QString& path)
+{
+    std::vector<Vector> poles;
+    for (const auto& [dip_direction, dip] : angles_of(path))
+        poles.push_back(direction(dip_direction + 180, 90 - dip));
     return poles;
+}
+
+// The lines of a file of trends and plunges.
+std::vector<Vector> lines_in(const QString& path)
+{
+    std::vector<Vector> lines;
+    for (const auto& [trend, plunge] : angles_of(path))
+        lines.push_back(direction(trend, plunge));
+    return lines;
 }
 
 // A net on the device: its centre and radius in device units.
@@ -132,6 +153,22 @@ double kamb_density(const std::vector<Vector>& data, const Vector& at)
     return count / std::sqrt(n * area * (1 - area));
 }
 
+// The exponential Kamb density, in sigma, of the data at a direction.
+double exponential_kamb_density(const std::vector<Vector>& data, const Vector& at)
+{
+    const double n = static_cast<double>(data.size());
+    const double k = 2 * (1 + n / 9);
+    const double length = std::sqrt(dot(at, at));
+    double sum = 0;
+    for (const Vector& d : data) {
+        const double theta = std::acos(std::clamp(std::fabs(dot(d, at)) / length, 0.0, 1.0));
+        sum += std::exp(-2 * k * std::pow(std::sin(theta / 2), 2));
+    }
+    return 3 * k * sum / n;
+}
+
+using Density = std::function<double(const Vector&)>;
+
 double grid_coordinate(int index, int size) { return -1 + 2.0 * index / (size - 1); }
 
 // The operations after each annotation that starts with `prefix`, up to the
@@ -175,6 +212,61 @@ std::vector<Spot> vertices_of(const QStringList& operations)
     return vertices;
 }
 
+// Each contour vertex of the paper net at 9 cm lies on an edge of the
+// 101-node grid whose ends fall on either side of its level, where the
+// density taken linear along the edge crosses it; or on the outer circle,
+// where it is cut. The levels, in the order drawn.
+std::vector<double> expect_contours_cross(const std::vector<Marked>& contours, const Density& density)
+{
+    EXPECT_FALSE(contours.empty());
+    constexpr int size = 101;
+    const double units_per_cell = paper_9.radius_units * 2 / (size - 1);
+    std::vector<double> levels;
+    int on_edges = 0;
+    for (const Marked& contour : contours) {
+        const double level = numbers_of(contour.note).at(0);
+        if (levels.empty() || levels.back() != level)
+            levels.push_back(level);
+        for (const Spot& v : vertices_of(contour.operations)) {
+            const double from_centre = std::hypot(v.x - paper_9.cx, v.y - paper_9.cy);
+            EXPECT_LE(from_centre, paper_9.radius_units + 1.0);
+            if (from_centre >= paper_9.radius_units - 1.0)
+                continue;
+            const double column = (v.x - paper_9.cx) / units_per_cell + (size - 1) / 2.0;
+            const double row = (v.y - paper_9.cy) / units_per_cell + (size - 1) / 2.0;
+            // Half a device unit of rounding, in cells.
+            const double slack = 0.5 / units_per_cell + 1e-9;
+            const bool on_column = std::fabs(column - std::round(column)) <= slack;
+            const bool on_row = std::fabs(row - std::round(row)) <= slack;
+            EXPECT_TRUE(on_column || on_row) << contour.note.toStdString() << " at " << v.x << ' ' << v.y;
+            bool crosses = false;
+            for (const bool along_column : {true, false}) {
+                if (along_column ? !on_column : !on_row)
+                    continue;
+                const int fixed = static_cast<int>(std::lround(along_column ? column : row));
+                const double moving = along_column ? row : column;
+                const int low = static_cast<int>(std::floor(moving));
+                const auto node = [&](int k) {
+                    const double g = grid_coordinate(k, size), f = grid_coordinate(fixed, size);
+                    return density(along_column ? equal_area_direction(f, g) : equal_area_direction(g, f));
+                };
+                for (const int first : {low - 1, low, low + 1}) {
+                    const double a = node(first), b = node(first + 1);
+                    if ((a >= level) == (b >= level))
+                        continue;
+                    const double t = (level - a) / (b - a);
+                    if (std::fabs(first + t - moving) <= slack + 1e-6)
+                        crosses = true;
+                }
+            }
+            EXPECT_TRUE(crosses) << contour.note.toStdString() << " at " << v.x << ' ' << v.y;
+            ++on_edges;
+        }
+    }
+    EXPECT_GT(on_edges, 20);
+    return levels;
+}
+
 Spot centre_of_box(const std::vector<double>& box) { return {(box[0] + box[2] - 1) / 2, (box[1] + box[3] - 1) / 2}; }
 
 QJsonArray datasets_of(const QByteArray& json)
@@ -216,15 +308,19 @@ TEST(MorvoNetContours, TheFoldFigureComesInOneCommandWithItsStatistics)
         EXPECT_LT(std::fabs(dot(p, fold)), 0.3);
 
     const QStringList ops = lines_of(morvo_net(fold_figure(dir.filePath("again.json")) + QStringList{"--format", "trace"}).out);
+    const std::vector<Vector> poles = poles_of(bedding);
     // The axis's mark is where its trend and plunge project.
     const std::vector<Marked> axes = marked(ops, "axis ");
     ASSERT_EQ(axes.size(), 1u);
     const std::vector<double> said = numbers_of(axes[0].note);
     EXPECT_EQ(said, (std::vector<double>{axis[0].toDouble(), axis[1].toDouble()}));
     ASSERT_TRUE(axes[0].operations.front().startsWith("rectangle")) << axes[0].operations.front().toStdString();
-    const Spot at = centre_of_box(numbers_of(axes[0].operations.front()));
+    const std::vector<double> box = numbers_of(axes[0].operations.front());
+    const Spot at = centre_of_box(box);
     const Spot want = equal_area_spot(paper_9, fold);
     EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), 1.0);
+    // A size of its own, 3.5 mm, whatever the poles' symbols.
+    EXPECT_GE(box[2] - box[0], 0.35 * 117.66);
 
     // The girdle: every vertex a right angle from the axis, from rim to rim.
     const std::vector<Marked> girdles = marked(ops, "girdle");
@@ -238,64 +334,25 @@ TEST(MorvoNetContours, TheFoldFigureComesInOneCommandWithItsStatistics)
     for (const Spot& end : {girdle.front(), girdle.back()})
         EXPECT_NEAR(std::hypot(end.x - paper_9.cx, end.y - paper_9.cy), paper_9.radius_units, 1.0);
 
-    // Each contour vertex lies on an edge of the 101-node grid whose ends
-    // fall on either side of its level, where the density taken linear
-    // along the edge crosses it; or on the outer circle, where it is cut.
-    const std::vector<Vector> poles = poles_of(bedding);
-    const std::vector<Marked> contours = marked(ops, "contour ");
-    ASSERT_FALSE(contours.empty());
-    constexpr int size = 101;
-    const double units_per_cell = paper_9.radius_units * 2 / (size - 1);
-    std::vector<double> levels;
-    int on_edges = 0;
-    for (const Marked& contour : contours) {
-        const double level = numbers_of(contour.note).at(0);
-        if (levels.empty() || levels.back() != level)
-            levels.push_back(level);
-        for (const Spot& v : vertices_of(contour.operations)) {
-            const double from_centre = std::hypot(v.x - paper_9.cx, v.y - paper_9.cy);
-            ASSERT_LE(from_centre, paper_9.radius_units + 1.0);
-            if (from_centre >= paper_9.radius_units - 1.0)
-                continue;
-            const double column = (v.x - paper_9.cx) / units_per_cell + (size - 1) / 2.0;
-            const double row = (v.y - paper_9.cy) / units_per_cell + (size - 1) / 2.0;
-            // Half a device unit of rounding, in cells.
-            const double slack = 0.5 / units_per_cell + 1e-9;
-            const bool on_column = std::fabs(column - std::round(column)) <= slack;
-            const bool on_row = std::fabs(row - std::round(row)) <= slack;
-            ASSERT_TRUE(on_column || on_row) << contour.note.toStdString() << " at " << v.x << ' ' << v.y;
-            bool crosses = false;
-            for (const bool along_column : {true, false}) {
-                if (along_column ? !on_column : !on_row)
-                    continue;
-                const int fixed = static_cast<int>(std::lround(along_column ? column : row));
-                const double moving = along_column ? row : column;
-                const int low = static_cast<int>(std::floor(moving));
-                const auto node = [&](int k) {
-                    const double g = grid_coordinate(k, size), f = grid_coordinate(fixed, size);
-                    return kamb_density(poles, along_column ? equal_area_direction(f, g) : equal_area_direction(g, f));
-                };
-                for (const int first : {low - 1, low, low + 1}) {
-                    const double a = node(first), b = node(first + 1);
-                    if ((a >= level) == (b >= level))
-                        continue;
-                    const double t = (level - a) / (b - a);
-                    if (std::fabs(first + t - moving) <= slack + 1e-6)
-                        crosses = true;
-                }
-            }
-            EXPECT_TRUE(crosses) << contour.note.toStdString() << " at " << v.x << ' ' << v.y;
-            ++on_edges;
-        }
-    }
-    EXPECT_GT(on_edges, 100);
+    const std::vector<double> levels = expect_contours_cross(marked(ops, "contour "), [&poles](const Vector& d) {
+        return kamb_density(poles, d);
+    });
     // The default levels go by 2 sigma.
+    ASSERT_FALSE(levels.empty());
     EXPECT_EQ(levels.front(), 2.0);
     for (std::size_t k = 1; k < levels.size(); ++k)
         EXPECT_EQ(levels[k], levels[k - 1] + 2);
 
-    // The legend tells the levels in sigma.
+    // The legend tells the levels in sigma, the fold axis and the girdle
+    // with their orientations in whole degrees.
     EXPECT_EQ(ops.filter(QRegularExpression("^text_out \\d+ \\d+ Kamb contours \\(sigma\\)$")).size(), 1);
+    const double trend = axis[0].toDouble(), plunge = axis[1].toDouble();
+    const QString axis_row = QString::asprintf("Fold axis %03ld/%02ld", std::lround(trend) % 360, std::lround(plunge));
+    const QString girdle_row = QString::asprintf("\u03c0-girdle %03ld/%02ld", std::lround(trend + 180) % 360,
+                                                 std::lround(90 - plunge));
+    for (const QString& row : {axis_row, girdle_row})
+        EXPECT_EQ(ops.filter(QRegularExpression("^text_out \\d+ \\d+ " + QRegularExpression::escape(row) + "$")).size(), 1)
+            << row.toStdString() << '\n' << ops.filter("text_out").join('\n').toStdString();
     for (const double level : levels)
         EXPECT_EQ(ops.filter(QRegularExpression(QString("^text_out \\d+ \\d+ %1$").arg(level))).size(), 1) << level;
 }
@@ -323,24 +380,30 @@ TEST(MorvoNetContours, TheMeanAndItsConeLieWhereTheStatisticsSay)
         ASSERT_EQ(means.size(), 1u);
         EXPECT_EQ(numbers_of(means[0].note), (std::vector<double>{mean[0].toDouble(), mean[1].toDouble()}));
         const QStringList& ops = means[0].operations;
-        ASSERT_GE(ops.size(), 5);
-        ASSERT_TRUE(ops[0].startsWith("rectangle"));
-        const Spot at = centre_of_box(numbers_of(ops[0]));
+        ASSERT_GE(ops.size(), 2);
+        // The mark: a diamond about the mean, 3.5 mm across at least.
+        ASSERT_TRUE(ops[0].startsWith("polygon")) << ops[0].toStdString();
+        const std::vector<double> corners = numbers_of(ops[0]);
+        ASSERT_EQ(corners.size(), 8u);
+        const Spot at{(corners[2] + corners[6]) / 2, (corners[1] + corners[5]) / 2};
         const Spot want = equal_area_spot(paper_9, m);
         EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), 1.0);
+        EXPECT_GE(corners[2] - corners[6], 0.35 * 117.66);
 
-        // After the mark (its box and two diagonals), the cone: every vertex
-        // alpha95 from the mean (or from its opposite, for the part above
-        // the horizontal), at most a degree apart, each run that is not
-        // closed ending on the outer circle.
-        std::vector<std::vector<Spot>> runs;
-        for (qsizetype i = 5; i < ops.size(); ++i) {
+        // After the mark, the cone, drawn twice (its outline, then itself):
+        // every vertex alpha95 from the mean (or from its opposite, for the
+        // part above the horizontal), at most a degree apart, each run that
+        // is not closed ending on the outer circle.
+        std::vector<std::vector<Spot>> drawn;
+        for (qsizetype i = 1; i < ops.size(); ++i) {
             const std::vector<double> xy = numbers_of(ops[i]);
             if (ops[i].startsWith("move_to"))
-                runs.emplace_back();
-            ASSERT_FALSE(runs.empty()) << ops[i].toStdString();
-            runs.back().push_back({xy[0], xy[1]});
+                drawn.emplace_back();
+            ASSERT_FALSE(drawn.empty()) << ops[i].toStdString();
+            drawn.back().push_back({xy[0], xy[1]});
         }
+        ASSERT_EQ(drawn.size() % 2, 0u);
+        const std::vector<std::vector<Spot>> runs(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(drawn.size() / 2));
         ASSERT_FALSE(runs.empty());
         const bool crosses = file == shallow;
         EXPECT_EQ(runs.size() > 1, crosses);
@@ -378,11 +441,17 @@ TEST(MorvoNetContours, TheDensityGridIsWrittenAsCsvInDeviceUnits)
     const struct {
         const char* target;
         Net net;
-    } targets[] = {{"paper", paper_9}, {"screen", screen}};
+        const char* method;
+        Density density;
+    } targets[] = {
+        {"paper", paper_9, "kamb", [&poles](const Vector& d) { return kamb_density(poles, d); }},
+        {"screen", screen, "kamb", [&poles](const Vector& d) { return kamb_density(poles, d); }},
+        {"paper", paper_9, "exponential-kamb", [&poles](const Vector& d) { return exponential_kamb_density(poles, d); }},
+    };
     for (const auto& t : targets) {
-        const QString csv = dir.filePath(QString(t.target) + ".csv");
+        const QString csv = dir.filePath(QString(t.target) + t.method + ".csv");
         const ToolRun run = morvo_net({"--target", t.target, "--radius", "9", "--projection", "equal-area", "--planes",
-                                       bedding, "--contours", "kamb", "--grid", QString::number(size), "-o", csv});
+                                       bedding, "--contours", t.method, "--grid", QString::number(size), "-o", csv});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         const QStringList rows = QString::fromUtf8(contents(csv)).split('\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(rows.isEmpty());
@@ -405,7 +474,7 @@ TEST(MorvoNetContours, TheDensityGridIsWrittenAsCsvInDeviceUnits)
             ASSERT_NEAR(row, std::round(row), 1e-9) << rows[r].toStdString();
             const Vector d = equal_area_direction(grid_coordinate(static_cast<int>(std::lround(column)), size),
                                                   grid_coordinate(static_cast<int>(std::lround(row)), size));
-            EXPECT_NEAR(fields[4].toDouble(), kamb_density(poles, d), 1e-9) << rows[r].toStdString();
+            EXPECT_NEAR(fields[4].toDouble(), t.density(d), 1e-9) << t.method << ' ' << rows[r].toStdString();
             const Vector said = direction(fields[2].toDouble(), fields[3].toDouble());
             EXPECT_NEAR(std::fabs(dot(said, d)), 1.0, 1e-9) << rows[r].toStdString();
             highest = std::max(highest, fields[4].toDouble());
@@ -429,11 +498,15 @@ TEST(MorvoNetContours, DegenerateDataSetsHaveNullsAndNotesAndTheRestIsDrawn)
     for (const QJsonValue& value : sets)
         for (const QString& key : keys)
             EXPECT_TRUE(value.toObject().contains(key)) << key.toStdString();
-    // One plane has no girdle: its poles' S2 and S3 are equal.
+    // One plane has no girdle: its poles' S2 and S3 are equal; its mean is
+    // its pole, with no cone.
     const QJsonObject plane = sets[2].toObject();
     EXPECT_EQ(plane["kind"].toString(), "planes");
-    for (const char* undefined : {"fold_axis", "mean", "R", "kappa", "alpha95", "K", "C"})
+    for (const char* undefined : {"fold_axis", "kappa", "alpha95", "K", "C"})
         EXPECT_TRUE(plane[undefined].isNull()) << undefined;
+    EXPECT_NEAR(plane["mean"].toArray()[0].toDouble(), 300, 1e-9);
+    EXPECT_NEAR(plane["mean"].toArray()[1].toDouble(), 45, 1e-9);
+    EXPECT_NEAR(plane["R"].toDouble(), 1, 1e-12);
     for (const QJsonValue& value : {sets[0], sets[1]}) {
         const QJsonObject set = value.toObject();
         EXPECT_EQ(set["kind"].toString(), "lines");
@@ -461,20 +534,121 @@ TEST(MorvoNetContours, DegenerateDataSetsHaveNullsAndNotesAndTheRestIsDrawn)
     EXPECT_TRUE(run.err.contains(QRegularExpression("^morvo-net: plane 120/45: .*girdle.*\\(S2 = S3\\)$",
                                                     QRegularExpression::MultilineOption)))
         << run.err.toStdString();
-    EXPECT_EQ(run.err.count('\n'), 3) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QRegularExpression("^morvo-net: plane 120/45: no 95 % cone \\(n < 2\\)$",
+                                                    QRegularExpression::MultilineOption)))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 4) << run.err.toStdString();
     const QStringList ops = lines_of(run.out);
     EXPECT_TRUE(ops.contains("datum plane 120 45"));
     EXPECT_FALSE(ops.contains("girdle"));
     EXPECT_TRUE(ops.filter(QRegularExpression("^axis ")).isEmpty());
     const std::vector<Marked> means = marked(ops, "mean ");
-    ASSERT_EQ(means.size(), 2u);
-    for (const Marked& mean : means) {
-        const std::vector<double> said = numbers_of(mean.note);
-        ASSERT_EQ(said.size(), 2u) << mean.note.toStdString();
-        EXPECT_NEAR(said[0], 30, 1e-9);
-        EXPECT_NEAR(said[1], 20, 1e-9);
-        EXPECT_EQ(mean.operations.size(), 5);  // the box and its diagonals
+    ASSERT_EQ(means.size(), 3u);
+    const std::vector<double> expected[] = {{30, 20}, {30, 20}, {300, 45}};
+    for (std::size_t k = 0; k < means.size(); ++k) {
+        const std::vector<double> said = numbers_of(means[k].note);
+        ASSERT_EQ(said.size(), 2u) << means[k].note.toStdString();
+        EXPECT_NEAR(said[0], expected[k][0], 1e-9);
+        EXPECT_NEAR(said[1], expected[k][1], 1e-9);
+        EXPECT_EQ(means[k].operations.size(), 1);  // the diamond alone
     }
+}
+
+// --contours after a data set contours that set alone, in its colour;
+// before any, every set together, in black. --levels goes by the same rule.
+TEST(MorvoNetContours, EachDataSetIsContouredAloneWhenContoursFollowIt)
+{
+    const std::vector<Vector> poles = poles_of(bedding), lines = lines_in(lineations);
+    std::vector<Vector> both = poles;
+    both.insert(both.end(), lines.begin(), lines.end());
+    const QStringList paper = {"--target", "paper", "--projection", "equal-area", "--radius", "9", "--format", "trace"};
+    const ToolRun each = morvo_net(paper + QStringList{"--legend", "--levels", "2,4", "--planes", bedding, "--as", "poles",
+                                                      "--contours", "kamb", "--lines", lineations, "--contours",
+                                                      "exponential-kamb", "--levels", "4"});
+    ASSERT_EQ(each.status, 0) << each.err.toStdString();
+    const QStringList ops = lines_of(each.out);
+    const std::vector<Marked> all = marked(ops, "contour ");
+    std::vector<Marked> first, second;
+    for (const Marked& contour : all) {
+        const std::vector<double> said = numbers_of(contour.note);
+        ASSERT_EQ(said.size(), 2u) << contour.note.toStdString();
+        (said[1] == 1 ? first : second).push_back(contour);
+        EXPECT_TRUE(said[1] == 1 || said[1] == 2) << contour.note.toStdString();
+    }
+    EXPECT_EQ(expect_contours_cross(first, [&poles](const Vector& d) { return kamb_density(poles, d); }),
+              (std::vector<double>{2, 4}));
+    EXPECT_EQ(expect_contours_cross(second, [&lines](const Vector& d) { return exponential_kamb_density(lines, d); }),
+              (std::vector<double>{4}));
+    // The legend names whose density each is.
+    for (const char* title : {"Kamb contours of bedding.txt (sigma)", "Exponential Kamb contours of lineations.txt (sigma)"})
+        EXPECT_TRUE(ops.contains(QRegularExpression(QString("^text_out \\d+ \\d+ ") + QRegularExpression::escape(title) + "$")))
+            << title;
+
+    const ToolRun unused = morvo_net({"--levels", "2,4", "--planes", bedding});
+    EXPECT_EQ(unused.status, 2);
+    EXPECT_TRUE(unused.err.startsWith("morvo-net: --levels is for --contours: give --contours")) << unused.err.toStdString();
+
+    const ToolRun together = morvo_net(paper + QStringList{"--contours", "kamb", "--levels", "2,4", "--planes", bedding,
+                                                          "--lines", lineations});
+    ASSERT_EQ(together.status, 0) << together.err.toStdString();
+    const std::vector<Marked> pooled = marked(lines_of(together.out), "contour ");
+    for (const Marked& contour : pooled)
+        EXPECT_EQ(numbers_of(contour.note).size(), 1u) << contour.note.toStdString();
+    EXPECT_EQ(expect_contours_cross(pooled, [&both](const Vector& d) { return kamb_density(both, d); }),
+              (std::vector<double>{2, 4}));
+
+    // In SVG, each set's contour lines take its colour (the palette's first
+    // two); all together, black.
+    const auto stroked = [](const QByteArray& svg, const char* colour) {
+        return QString::fromUtf8(svg).count(QRegularExpression(QString("<path [^>]*fill=\"none\" stroke=\"%1\"").arg(colour)));
+    };
+    const ToolRun each_svg = morvo_net({"--planes", bedding, "--as", "poles", "--contours", "kamb", "--lines",
+                                        lineations, "--contours", "kamb", "--format", "svg"});
+    ASSERT_EQ(each_svg.status, 0) << each_svg.err.toStdString();
+    EXPECT_GT(stroked(each_svg.out, "#0072b2"), 0);
+    EXPECT_GT(stroked(each_svg.out, "#d55e00"), 0);
+    const ToolRun together_svg = morvo_net({"--contours", "kamb", "--planes", bedding, "--as", "poles", "--lines",
+                                            lineations, "--format", "svg"});
+    ASSERT_EQ(together_svg.status, 0) << together_svg.err.toStdString();
+    EXPECT_EQ(stroked(together_svg.out, "#0072b2") + stroked(together_svg.out, "#d55e00"), 0);
+}
+
+// The marks stand out from their data set: filled in the mark colour and
+// outlined in black or white, whichever contrasts with it; --mean gives
+// planes the mean of their poles, told in the legend.
+TEST(MorvoNetContours, TheMarksContrastWithTheirColourAndTheLegendTellsTheirValues)
+{
+    const struct {
+        QStringList colour;
+        const char* fill;
+        const char* outline;
+    } cases[] = {
+        {{}, "#000000", "#ffffff"},
+        {{"--mark-colour", "#ffcc00"}, "#ffcc00", "#000000"},
+        {{"--mark-colour", "navy"}, "#000080", "#ffffff"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = morvo_net(QStringList{"--planes", bedding, "--as", "poles"} + c.colour
+                                      + QStringList{"--girdle", "--mean", "--format", "svg"});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QString svg = QString::fromUtf8(run.out);
+        const QString painted = QString(" fill=\"%1\" stroke=\"%2\"").arg(c.fill, c.outline);
+        EXPECT_EQ(svg.count(QRegularExpression("<rect[^>]*" + painted)), 1) << c.fill;
+        EXPECT_EQ(svg.count(QRegularExpression("<polygon[^>]*" + painted)), 1) << c.fill;
+    }
+
+    // Planes dipping 85 degrees either side of N-S: their poles, and so
+    // their mean, lie along E-W.
+    const ToolRun steep = morvo_net({"--plane", "265/85", "--plane", "275/85", "--plane", "085/85", "--plane",
+                                     "095/85", "--mean", "--legend"});
+    ASSERT_EQ(steep.status, 0) << steep.err.toStdString();
+    const QStringList ops = lines_of(steep.out);
+    const std::vector<Marked> means = marked(ops, "mean ");
+    ASSERT_EQ(means.size(), 1u);
+    const std::vector<double> mean = numbers_of(means[0].note);
+    EXPECT_NEAR(std::fabs(dot(direction(mean.at(0), mean.at(1)), direction(90, 0))), 1, 1e-12);
+    const QRegularExpression row("^text_out \\d+ \\d+ Mean pole (090|270)/00, \u03b195 \\d+\\.\\d\u00b0$");
+    EXPECT_EQ(ops.filter(row).size(), 1) << ops.filter("text_out").join('\n').toStdString();
 }
 
 TEST(MorvoNetContours, StatsDashWritesTheTableToStandardError)
@@ -509,7 +683,12 @@ TEST(MorvoNetContours, UnusableRequestsAreRefusedAndNothingIsWritten)
         {{"--contours", "kamb", "--grid", "1002", "-o", out}, 2, "not \"1002\""},
         {{"--format", "density", "-o", csv}, 2, "--format density is the density grid of --contours"},
         {{"-o", csv}, 2, "a .csv output is the density grid of --contours"},
-        {{"--levels", "2,4", "-o", out}, 2, "--levels is for --contours"},
+        {{"--contours", "kamb", "--contours", "schmidt", "-o", out}, 2,
+         "--contours is given more than once for bedding.txt: give it once before any data set, and once after each"},
+        {{"--levels", "2,4", "-o", out}, 2, "--levels after bedding.txt is for its own --contours"},
+        {{"--contours", "kamb", "--plane", "120/45", "--contours", "kamb", "-o", csv}, 2,
+         "a .csv output writes one density grid, and --contours asks for 2: give --contours once"},
+        {{"--contours", "kamb-ish", "-o", out}, 2, "--contours takes schmidt, kamb or exponential-kamb"},
         {{"--stats", folder, "-o", out}, 1, "--stats: cannot write " + folder},
         {{"--stats", out, "-o", out}, 2, "--stats and -o both name \"" + out + "\""},
         {{"--stats", folder + "/../figure.png", "-o", out}, 2, "the statistics would replace the figure"},
@@ -563,7 +742,7 @@ TEST(MorvoNetContours, FilledBandsLieUnderTheNetTheLinesAndTheData)
     EXPECT_LT(last_band, first("move_to"));
     EXPECT_LT(last_band, first("contour "));
     EXPECT_LT(last_band, first("datum "));
-    EXPECT_FALSE(ops.filter(QRegularExpression("^contour 4\\.5$")).isEmpty());
+    EXPECT_FALSE(ops.filter(QRegularExpression("^contour 4\\.5 1$")).isEmpty());
     // The rings of a band are pairs of whole numbers parted by "|", each
     // within the outer circle.
     for (const QString& ring : bands[0].operations[0].mid(QString("fill_path ").size()).split(" | ")) {

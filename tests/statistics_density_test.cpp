@@ -173,19 +173,68 @@ TEST(DensityGrid, AgreesWithPlainCountsAndTheMethodsFormulas)
     }
 }
 
-TEST(DensityGrid, KambGivesAboutThreeSigmaForUniformData)
+// The exponential Kamb density by the chord: 1 - |cos theta| is half the
+// squared chord to the nearer end of the datum, so each datum weighs
+// exp(-k c^2 / 2), k = 2 (1 + n / 9), and the density is 3 k (sum) / n.
+double exponential_kamb(const std::vector<Direction>& data, const Direction& at)
+{
+    const double n = static_cast<double>(data.size());
+    const double k = 2 * (1 + n / 9);
+    double sum = 0;
+    for (const Direction& v : data) {
+        double chord_squared = 4;
+        for (const double end : {1.0, -1.0}) {
+            const double e = at.east - end * v.east, nn = at.north - end * v.north, d = at.down - end * v.down;
+            chord_squared = std::min(chord_squared, e * e + nn * nn + d * d);
+        }
+        sum += std::exp(-k * chord_squared / 2);
+    }
+    return 3 * k * sum / n;
+}
+
+TEST(DensityGrid, ExponentialKambWeighsEachDatumByItsAngleToTheNode)
+{
+    // Few data, every one weighed at every node; many, only those near.
+    for (const std::size_t n : {std::size_t{1}, std::size_t{40}, std::size_t{900}}) {
+        const std::vector<Direction> data = random_directions(n, 17 + n);
+        for (const Projection kind : {Projection::equal_angle, Projection::equal_area}) {
+            SCOPED_TRACE(std::to_string(n) + (kind == Projection::equal_area ? " equal-area" : " equal-angle"));
+            const DensityGrid grid = density_grid(data, DensityMethod::exponential_kamb, kind, 21);
+            ASSERT_EQ(grid.density.size(), 21u * 21u);
+            double highest = 0;
+            for (int row = 0; row < 21; ++row) {
+                for (int column = 0; column < 21; ++column) {
+                    const Direction at = textbook_direction(kind, -1 + column * 0.1, -1 + row * 0.1);
+                    if (std::hypot(-1 + column * 0.1, -1 + row * 0.1) > 1)
+                        continue;
+                    ASSERT_NEAR(grid.at(column, row), exponential_kamb(data, at), 1e-9) << column << ' ' << row;
+                    highest = std::max(highest, grid.at(column, row));
+                }
+            }
+            EXPECT_GT(highest, 1.0);
+        }
+    }
+    // One datum at a node: its own weight, 1, gives 3 k = 3 * 2 * 10 / 9.
+    const std::vector<Direction> vertical{{0, 0, 1}};
+    EXPECT_NEAR(density_grid(vertical, DensityMethod::exponential_kamb, Projection::equal_area, 21).at(10, 10),
+                20.0 / 3, 1e-12);
+}
+
+TEST(DensityGrid, KambsDensitiesGiveAboutThreeSigmaForUniformData)
 {
     const std::vector<Direction> data = random_directions(20000, 5);
-    const DensityGrid grid = density_grid(data, DensityMethod::kamb, Projection::equal_area, 41);
-    double sum = 0;
-    int nodes = 0;
-    for (int row = 0; row < 41; ++row)
-        for (int column = 0; column < 41; ++column)
-            if (grid_node_inside(column, row, 41)) {
-                sum += grid.at(column, row);
-                ++nodes;
-            }
-    EXPECT_NEAR(sum / nodes, 3.0, 0.1);
+    for (const DensityMethod method : {DensityMethod::kamb, DensityMethod::exponential_kamb}) {
+        const DensityGrid grid = density_grid(data, method, Projection::equal_area, 41);
+        double sum = 0;
+        int nodes = 0;
+        for (int row = 0; row < 41; ++row)
+            for (int column = 0; column < 41; ++column)
+                if (grid_node_inside(column, row, 41)) {
+                    sum += grid.at(column, row);
+                    ++nodes;
+                }
+        EXPECT_NEAR(sum / nodes, 3.0, 0.1) << (method == DensityMethod::kamb ? "kamb" : "exponential");
+    }
 }
 
 TEST(DensityGrid, RefusesWhatItCannotCount)

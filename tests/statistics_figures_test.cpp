@@ -96,6 +96,13 @@ TEST(OrientationStatistics, TakeLinesAsAxesForFishersFigures)
     EXPECT_LT(axial_angle(*across.fisher->mean.value, {90, 0}), 1e-6);
     EXPECT_NEAR(across.fisher->resultant_length, r, 1e-12);
     EXPECT_NEAR(*across.fisher->kappa.value, 3 / (4 - r), 1e-6);
+    // Planes dipping 85° to either side of N-S have those lines as poles:
+    // their mean is the mean of the poles.
+    const OrientationStatistics steep =
+        orientation_statistics("steep", std::vector<Plane>{{265, 85}, {275, 85}, {85, 85}, {95, 85}});
+    ASSERT_TRUE(steep.fisher && steep.fisher->mean.value);
+    EXPECT_LT(axial_angle(*steep.fisher->mean.value, {90, 0}), 1e-6);
+    EXPECT_NEAR(steep.fisher->resultant_length, r, 1e-12);
 
     // About the vertical: 000/85, 090/85, 180/85, 270/85 sum to (0, 0, 4
     // sin 85), none turned.
@@ -144,7 +151,6 @@ TEST(OrientationStatistics, FindTheFoldAxisAsThePoleOfThePoles)
     EXPECT_LT(axial_angle(*s.girdle->fold_axis.value, axis), 0.01);
     EXPECT_NEAR(s.girdle->girdle.value->dip_direction, 210, 0.01);
     EXPECT_NEAR(s.girdle->girdle.value->dip, 70, 0.01);
-    EXPECT_FALSE(s.fisher);
     // S3 = 0: Woodcock's figures take its logarithm.
     EXPECT_FALSE(s.woodcock_c.value);
     EXPECT_EQ(s.woodcock_c.undefined_because, "S3 = 0");
@@ -264,7 +270,7 @@ TEST(StatisticsJson, WritesNullsEscapedNamesAndPlainNumbers)
               "   \"eigenvalues\": null,\n"
               "   \"eigenvectors\": [null, null, null],\n"
               "   \"K\": null, \"C\": null,\n"
-              "   \"mean\": null, \"R\": null, \"kappa\": null, \"alpha95\": null,\n"
+              "   \"mean\": null, \"R\": 0, \"kappa\": null, \"alpha95\": null,\n"
               "   \"fold_axis\": null}\n"
               "]}\n");
 }

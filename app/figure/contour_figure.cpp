@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -42,7 +43,7 @@ double highest_inside(const DensityGrid& grid)
 
 }  // namespace
 
-std::vector<Direction> counted_directions(const std::vector<DataSet>& sets)
+std::vector<Direction> counted_directions(std::span<const DataSet> sets)
 {
     std::vector<Direction> directions;
     for (const DataSet& set : sets) {
@@ -54,11 +55,33 @@ std::vector<Direction> counted_directions(const std::vector<DataSet>& sets)
     return directions;
 }
 
-ContourFigure contour_figure(const std::vector<DataSet>& sets, const ContourRequest& request, Projection projection)
+ContourFigure contour_figure(const std::vector<DataSet>& sets, const DataStyle& common, const ContourRequest& request,
+                             Projection projection)
 {
-    const std::vector<Direction> directions = counted_directions(sets);
-    ContourFigure figure{density_grid(directions, request.method, projection, request.grid_size), request.levels, {},
-                         {}, request.fill};
+    Colour colour = black;
+    std::string of;
+    if (const auto place = request.data_set) {
+        const SettledStyle style = settled_style(sets.at(*place), common, false);
+        colour = style.colour;
+        if (sets.size() > 1)
+            of = " of " + style.name;
+    }
+    const std::vector<Direction> directions =
+        counted_directions(request.data_set ? std::span<const DataSet>(&sets.at(*request.data_set), 1)
+                                            : std::span<const DataSet>(sets));
+    ContourFigure figure{density_grid(directions, request.method, projection, request.grid_size),
+                         request.levels,
+                         {},
+                         {},
+                         request.fill,
+                         request.data_set,
+                         colour,
+                         {}};
+    switch (request.method) {
+    case DensityMethod::schmidt: figure.title = "Schmidt contours" + of + " (% per 1 % area)"; break;
+    case DensityMethod::kamb: figure.title = "Kamb contours" + of + " (sigma)"; break;
+    case DensityMethod::exponential_kamb: figure.title = "Exponential Kamb contours" + of + " (sigma)"; break;
+    }
     if (figure.levels.empty())
         figure.levels = default_levels(highest_inside(figure.grid), figure.grid.method);
     check_levels(figure.levels);
@@ -95,13 +118,18 @@ void draw_contour_lines(Canvas& canvas, const NetParams& net, const ContourFigur
     const Pen pen = canvas.pen;
     const NetPlane plane = net_plane(net);
     const double width = sizes.on_screen ? 1.0 : 0.25;
-    canvas.pen = Pen{black, std::max(1, round_to_int(width * sizes.units_per_size)), PenStyle::solid, PenMode::copy};
+    canvas.pen = Pen{figure.colour, std::max(1, round_to_int(width * sizes.units_per_size)), PenStyle::solid,
+                     PenMode::copy};
     for (std::size_t k = 0; k < figure.levels.size(); ++k) {
+        // "contour 4", or "contour 4 2" for the second data set's alone.
+        std::string note = "contour " + number_text(figure.levels[k]);
+        if (figure.data_set)
+            note += ' ' + std::to_string(*figure.data_set + 1);
         for (const Polyline& line : figure.lines[k]) {
             const std::vector<Point> points = device_points(plane, line.points);
             if (points.empty())
                 continue;
-            canvas.annotate("contour " + number_text(figure.levels[k]));
+            canvas.annotate(note);
             canvas.move_to(points.front().x, points.front().y);
             for (std::size_t i = 1; i < points.size(); ++i)
                 canvas.line_to(points[i].x, points[i].y);
@@ -115,13 +143,11 @@ void draw_contour_lines(Canvas& canvas, const NetParams& net, const ContourFigur
 std::vector<LegendRow> contour_legend(const ContourFigure& figure)
 {
     std::vector<LegendRow> rows;
-    rows.push_back({LegendRow::Mark::none, black,
-                    figure.grid.method == DensityMethod::kamb ? "Kamb contours (sigma)"
-                                                              : "Schmidt contours (% per 1 % area)"});
+    rows.push_back({LegendRow::Mark::none, black, figure.title});
     for (std::size_t k = 0; k < figure.levels.size(); ++k) {
         const std::string level = number_text(figure.levels[k]);
         if (!figure.filled) {
-            rows.push_back({LegendRow::Mark::stroke, black, level});
+            rows.push_back({LegendRow::Mark::stroke, figure.colour, level});
             continue;
         }
         const RampColour c = band_colour(k, figure.levels.size());

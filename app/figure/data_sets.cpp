@@ -71,7 +71,8 @@ SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_
             pick(set.style.colour, common.colour, black),
             pick(set.style.line_width, common.line_width, on_screen ? 1.0 : 0.25),
             // Named in every file made, whatever bytes the name was given in.
-            printable_text(pick(set.style.name, common.name, set.source))};
+            printable_text(pick(set.style.name, common.name, set.source)),
+            pick(set.style.mark_colour, common.mark_colour, black)};
 }
 
 }  // namespace morvo

@@ -30,6 +30,7 @@ struct DataStyle {
     std::optional<Colour> colour;
     std::optional<double> line_width;   // millimetres on paper, pixels on screen
     std::optional<std::string> name;
+    std::optional<Colour> mark_colour;  // of its mean, fold axis and girdle
 };
 
 struct DataSet {
@@ -72,12 +73,13 @@ struct SettledStyle {
     Colour colour;
     double line_width;
     std::string name;
+    Colour mark_colour;
 };
 
 // The set's own style over the common one over the defaults: great circles,
 // circles for poles and triangles for lines, 2 mm (6 pixels), black (the
 // figure gives each set its palette colour), lines of 0.25 mm (1 pixel),
-// named after the source.
+// named after the source, its statistics' marks black.
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen);
 
 }  // namespace morvo

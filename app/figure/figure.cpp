@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -29,8 +30,9 @@ Figure build_figure(FigureRequest request)
                 request.data_sets[i].style.colour = palette_colour(i);
     Figure figure;
     figure.statistics = data_set_statistics(request.data_sets, request.common_style);
-    if (request.contours)
-        figure.contours = contour_figure(request.data_sets, *request.contours, request.projection);
+    for (const ContourRequest& contours : request.contours)
+        figure.contours.push_back(
+            contour_figure(request.data_sets, request.common_style, contours, request.projection));
     figure.request = std::move(request);
     return figure;
 }
@@ -40,8 +42,9 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
 {
     const FigureRequest& request = figure.request;
     try {
-        const ContourFigure* contours = figure.contours ? &*figure.contours : nullptr;
-        const bool filled = contours != nullptr && contours->filled;
+        const std::vector<ContourFigure>& contours = figure.contours;
+        const bool filled =
+            std::any_of(contours.begin(), contours.end(), [](const ContourFigure& c) { return c.filled; });
         Rendering net_rendering = rendering;
         if (const auto colour = net_colour(figure))
             net_rendering.pen.colour = *colour;
@@ -52,8 +55,8 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
             canvas.font = rendering.font;
             if (rendering.picture)
                 wipe_picture(canvas, *rendering.picture);
-            if (filled)
-                draw_bands(canvas, net, *contours);
+            for (const ContourFigure& c : contours)
+                draw_bands(canvas, net, c);
             net_rendering.picture.reset();
         }
         plot(canvas, step, net_rendering, net);
@@ -64,8 +67,8 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
         }
         if (figure.has_overlay()) {
             const DeviceSizes sizes = device_sizes(rendering);
-            if (contours != nullptr)
-                draw_contour_lines(canvas, net, *contours, sizes);
+            for (const ContourFigure& c : contours)
+                draw_contour_lines(canvas, net, c, sizes);
             draw_data_sets(canvas, net, request.data_sets, request.common_style, sizes);
             draw_statistics_figures(canvas, net, figure, sizes);
             draw_north_mark(canvas, net, labelled(net), sizes);
@@ -89,7 +92,12 @@ std::string figure_title(const Figure& figure, std::int32_t step)
 
 std::vector<LegendRow> legend_rows(const Figure& figure)
 {
-    return figure.contours ? contour_legend(*figure.contours) : std::vector<LegendRow>{};
+    std::vector<LegendRow> rows = statistics_legend(figure);
+    for (const ContourFigure& c : figure.contours) {
+        const std::vector<LegendRow> levels = contour_legend(c);
+        rows.insert(rows.end(), levels.begin(), levels.end());
+    }
+    return rows;
 }
 
 bool labelled(const NetParams& net)

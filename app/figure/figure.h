@@ -34,14 +34,17 @@ struct FigureRequest {
     std::optional<Colour> net_colour;
     bool legend = false;
     bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
-    bool mean = false;    // the mean direction and its 95 % cone of each data set of lines
-    std::optional<ContourRequest> contours;  // the density of every data set together
+    // The mean direction and its 95 % cone of each data set (of planes,
+    // their poles').
+    bool mean = false;
+    // The densities contoured: of every data set together, of one alone.
+    std::vector<ContourRequest> contours;
 };
 
 struct Figure {
     FigureRequest request;
     std::vector<OrientationStatistics> statistics;  // one a data set, named as the legend names it
-    std::optional<ContourFigure> contours;
+    std::vector<ContourFigure> contours;            // as asked for
 
     const std::vector<DataSet>& data_sets() const { return request.data_sets; }
     // Whether anything is drawn over the net: data, or the overlay's marks.
@@ -66,7 +69,8 @@ std::optional<Colour> net_colour(const Figure& figure);
 // "Overlay for the stereographic net".
 std::string figure_title(const Figure& figure, std::int32_t step);
 
-// The legend's rows after the data sets': the contours' levels.
+// The legend's rows after the data sets': the statistics' figures drawn,
+// with their values, then each density's levels.
 std::vector<LegendRow> legend_rows(const Figure& figure);
 
 // How the rendering's millimetres (pixels on screen) and its type height

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,29 @@ void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
         break;
     }
     }
+}
+
+Colour contrasting(Colour colour)
+{
+    // Relative luminance of the sRGB colour, roughly: the channels' squares.
+    const auto linear = [](std::uint8_t c) { return (c / 255.0) * (c / 255.0); };
+    const double luminance =
+        0.2126 * linear(red_of(colour)) + 0.7152 * linear(green_of(colour)) + 0.0722 * linear(blue_of(colour));
+    return luminance < 0.18 ? white : black;
+}
+
+void draw_figure_mark(Canvas& canvas, FigureMark mark, Point p, int h, Colour colour, int outline_width)
+{
+    const Pen pen = canvas.pen;
+    const Brush brush = canvas.brush;
+    canvas.pen = Pen{contrasting(colour), outline_width, PenStyle::solid, PenMode::copy};
+    canvas.brush = Brush{colour, true};
+    if (mark == FigureMark::square)
+        canvas.rectangle(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+    else
+        canvas.polygon({{p.x, p.y - h - h / 3}, {p.x + h + h / 3, p.y}, {p.x, p.y + h + h / 3}, {p.x - h - h / 3, p.y}});
+    canvas.pen = pen;
+    canvas.brush = brush;
 }
 
 void use_style(Canvas& canvas, const SettledStyle& style, const DeviceSizes& sizes)
@@ -234,13 +258,26 @@ void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet
         y += line_height(sizes);
     }
     for (const LegendRow& row : more) {
-        canvas.pen = Pen{black, device_units(sizes.on_screen ? 1.0 : 0.25, sizes), PenStyle::solid, PenMode::copy};
+        const int thin = device_units(sizes.on_screen ? 1.0 : 0.25, sizes);
+        canvas.pen = Pen{black, thin, PenStyle::solid, PenMode::copy};
         canvas.brush = Brush{row.colour, true};
-        if (row.mark == LegendRow::Mark::swatch)
+        const Point mark{box.left + h / 2, y + h / 2};
+        switch (row.mark) {
+        case LegendRow::Mark::swatch:
             canvas.rectangle(box.left, y, box.left + h + h / 2 + 1, y + h + 1);
-        else if (row.mark == LegendRow::Mark::stroke) {
+            break;
+        case LegendRow::Mark::stroke:
+            canvas.pen.colour = row.colour;
             canvas.move_to(box.left, y + h / 2);
             canvas.line_to(box.left + h + h / 2, y + h / 2);
+            break;
+        case LegendRow::Mark::square:
+        case LegendRow::Mark::diamond:
+            draw_figure_mark(canvas, row.mark == LegendRow::Mark::square ? FigureMark::square : FigureMark::diamond,
+                             mark, std::max(1, h * 3 / 8), row.colour, thin);
+            break;
+        case LegendRow::Mark::none:
+            break;
         }
         canvas.pen = pen;
         canvas.brush = brush;

@@ -64,10 +64,22 @@ struct LegendBox {
     int bottom;
 };
 
+// The marks of the statistics' figures: the fold axis a square, the mean
+// a diamond.
+enum class FigureMark { square, diamond };
+
+// Black or white, whichever stands out more against the colour.
+Colour contrasting(Colour colour);
+
+// A statistics' mark centred on p, h device units each side: filled with
+// the colour and outlined in the colour that contrasts with it, so that it
+// reads over symbols of any colour.
+void draw_figure_mark(Canvas& canvas, FigureMark mark, Point p, int h, Colour colour, int outline_width);
+
 // A line of the legend after the data sets': its text after a swatch of
-// colour, a stroke of black, or nothing.
+// the colour, a stroke of it, a statistics' mark in it, or nothing.
 struct LegendRow {
-    enum class Mark { none, stroke, swatch };
+    enum class Mark { none, stroke, swatch, square, diamond };
     Mark mark = Mark::none;
     Colour colour = black;
     std::string text;

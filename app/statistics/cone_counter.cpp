@@ -55,6 +55,25 @@ std::uint64_t ConeCounter::cell_key(std::int64_t ix, std::int64_t iy, std::int64
     return (static_cast<std::uint64_t>(ix) * n + static_cast<std::uint64_t>(iy)) * n + static_cast<std::uint64_t>(iz);
 }
 
+template <typename Visit>
+void ConeCounter::visit_near(const Direction& u, Visit visit) const
+{
+    const std::int64_t x0 = cell_index(u.east - reach_), x1 = cell_index(u.east + reach_);
+    const std::int64_t y0 = cell_index(u.north - reach_), y1 = cell_index(u.north + reach_);
+    const std::int64_t z0 = cell_index(u.down - reach_), z1 = cell_index(u.down + reach_);
+    for (std::int64_t ix = x0; ix <= x1; ++ix) {
+        for (std::int64_t iy = y0; iy <= y1; ++iy) {
+            // The cells of one column follow each other in key order.
+            const std::uint64_t first = cell_key(ix, iy, z0);
+            const std::uint64_t last = cell_key(ix, iy, z1);
+            auto it = std::lower_bound(entries_.begin(), entries_.end(), first,
+                                       [](const Entry& e, std::uint64_t key) { return e.cell < key; });
+            for (; it != entries_.end() && it->cell <= last; ++it)
+                visit(dot(u, it->v));
+        }
+    }
+}
+
 std::int64_t ConeCounter::count(const Direction& u) const
 {
     if (!(cos_angle_ > 0))
@@ -63,24 +82,22 @@ std::int64_t ConeCounter::count(const Direction& u) const
     // -v is among the entries whenever v is, and u . (-v) is exactly
     // -(u . v), so "u . w >= c" over both ends is "|u . v| >= c" over the
     // data; a datum cannot count twice while c > 0.
-    const std::int64_t x0 = cell_index(u.east - reach_), x1 = cell_index(u.east + reach_);
-    const std::int64_t y0 = cell_index(u.north - reach_), y1 = cell_index(u.north + reach_);
-    const std::int64_t z0 = cell_index(u.down - reach_), z1 = cell_index(u.down + reach_);
     std::int64_t count = 0;
-    for (std::int64_t ix = x0; ix <= x1; ++ix) {
-        for (std::int64_t iy = y0; iy <= y1; ++iy) {
-            // The cells of one column follow each other in key order.
-            const std::uint64_t first = cell_key(ix, iy, z0);
-            const std::uint64_t last = cell_key(ix, iy, z1);
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), first,
-                                       [](const Entry& e, std::uint64_t key) { return e.cell < key; });
-            for (; it != entries_.end() && it->cell <= last; ++it) {
-                if (dot(u, it->v) >= cos_angle_)
-                    ++count;
-            }
-        }
-    }
+    visit_near(u, [this, &count](double cosine) {
+        if (cosine >= cos_angle_)
+            ++count;
+    });
     return count;
+}
+
+double ConeCounter::weight_sum(const Direction& u, double k) const
+{
+    double sum = 0;
+    visit_near(u, [this, k, &sum](double cosine) {
+        if (cosine >= cos_angle_)
+            sum += std::exp(k * (cosine - 1.0));
+    });
+    return sum;
 }
 
 }  // namespace morvo

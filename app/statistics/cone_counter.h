@@ -33,7 +33,16 @@ public:
     // The number of data v with |u . v| >= cos_angle, for a unit vector u.
     std::int64_t count(const Direction& u) const;
 
+    // The sum of exp(k (|u . v| - 1)) over the same data v, for a cone
+    // whose cos_angle is above 0.
+    double weight_sum(const Direction& u, double k) const;
+
 private:
+    // Calls visit(u . w) for each datum end w in the cells the chord's
+    // ball around u reaches.
+    template <typename Visit>
+    void visit_near(const Direction& u, Visit visit) const;
+
     struct Entry {
         std::uint64_t cell;
         Direction v;

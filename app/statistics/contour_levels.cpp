@@ -15,7 +15,7 @@ std::vector<double> default_levels(double highest_density, DensityMethod method)
     std::vector<double> levels;
     if (!std::isfinite(highest_density))
         return levels;
-    const double first = method == DensityMethod::kamb ? 2.0 : 1.0;
+    const double first = method == DensityMethod::schmidt ? 1.0 : 2.0;
     double step = first;
     for (double decade = first; std::floor(highest_density / step) > most_default_levels; decade *= 10) {
         for (const double m : {1.0, 2.0, 5.0}) {

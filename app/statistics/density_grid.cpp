@@ -5,9 +5,30 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace morvo {
+namespace {
+
+// A weight below e^-60 is left out: all of them together change the
+// density by less than 3 k e^-60, far below what a double of it can hold.
+constexpr double negligible_exponent = 60;
+
+// The sum of the exponential Kamb weights of the data at u.
+double weight_sum(std::span<const Direction> data, const ConeCounter* near, const Direction& u, double k)
+{
+    if (near != nullptr)
+        return near->weight_sum(u, k);
+    double sum = 0;
+    for (const Direction& v : data)
+        sum += std::exp(k * (std::fabs(dot(u, v)) - 1.0));
+    return sum;
+}
+
+}  // namespace
+
+double exponential_kamb_k(std::int64_t n) { return 2.0 * (1.0 + static_cast<double>(n) / 9.0); }
 
 CountingCone counting_cone(DensityMethod method, std::int64_t n)
 {
@@ -16,6 +37,10 @@ CountingCone counting_cone(DensityMethod method, std::int64_t n)
     const double count = static_cast<double>(n);
     if (method == DensityMethod::schmidt)
         return {1.0 - 0.01, 100.0 / count};
+    if (method == DensityMethod::exponential_kamb) {
+        const double k = exponential_kamb_k(n);
+        return {1.0 - negligible_exponent / k, 3.0 * k / count};
+    }
     const double area = 9.0 / (count + 9.0);
     const double sigma = std::sqrt(count * area * (1.0 - area));
     return {1.0 - area, 1.0 / sigma};
@@ -55,8 +80,18 @@ DensityGrid density_grid(std::span<const Direction> data, DensityMethod method, 
     DensityGrid grid{size, projection, method, n, counting_cone(method, n), {}, {}};
     const ConeCounter counter(data, grid.cone.cos_angle);
     const auto nodes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
-    grid.counts.reserve(nodes);
     grid.density.reserve(nodes);
+    if (method == DensityMethod::exponential_kamb) {
+        // Few data weigh all of them everywhere; many, only those near.
+        const double k = exponential_kamb_k(n);
+        const ConeCounter* near = grid.cone.cos_angle > 0 ? &counter : nullptr;
+        for (int row = 0; row < size; ++row)
+            for (int column = 0; column < size; ++column)
+                grid.density.push_back(weight_sum(data, near, grid.node_direction(column, row), k)
+                                       * grid.cone.density_per_count);
+        return grid;
+    }
+    grid.counts.reserve(nodes);
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
             const std::int64_t c = counter.count(grid.node_direction(column, row));

@@ -28,9 +28,16 @@ enum class DensityMethod {
     // Kamb (1959): the cone whose expected count for a uniform distribution
     // is three standard deviations; multiples of sigma.
     kamb,
+    // Kamb's count smoothed (Vollmer 1995): each datum weighs
+    // exp(k (|cos theta| - 1)), k = 2 (1 + n / 9), theta its angle to the
+    // node, and the density is 3 k (sum of the weights) / n, multiples of
+    // sigma as Kamb's (uniform data give 3).
+    exponential_kamb,
 };
 
-// The counting cone for n data and how a count becomes a density.
+// The counting cone for n data and how a count becomes a density. For the
+// exponential Kamb density, the cone outside which a datum's weight is too
+// small to tell (below e^-60), and what a unit of weight is worth.
 struct CountingCone {
     double cos_angle;
     double density_per_count;
@@ -38,6 +45,9 @@ struct CountingCone {
 
 // Throws StatisticsError when n is 0.
 CountingCone counting_cone(DensityMethod method, std::int64_t n);
+
+// The exponential Kamb density's k for n data: 2 (1 + n / 9).
+double exponential_kamb_k(std::int64_t n);
 
 inline constexpr int smallest_grid = 2;
 inline constexpr int largest_grid = 1001;
@@ -58,7 +68,9 @@ struct DensityGrid {
     DensityMethod method;
     std::int64_t data_count;
     CountingCone cone;
-    // size * size values, row by row from the north, west to east.
+    // size * size values, row by row from the north, west to east; no
+    // counts for the exponential Kamb density, which weighs rather than
+    // counts.
     std::vector<std::int64_t> counts;
     std::vector<double> density;
 

@@ -106,9 +106,8 @@ OrientationStatistics orientation_statistics(std::string name, MeasurementKind k
                             undefined<double>(no_data),
                             std::nullopt,
                             std::nullopt};
-    if (kind == MeasurementKind::lines)
-        s.fisher = fisher_figures(directions, std::nullopt);
-    else
+    s.fisher = fisher_figures(directions, std::nullopt);
+    if (kind == MeasurementKind::planes)
         s.girdle = GirdleFigures{undefined<Line>(no_data), undefined<Plane>(no_data)};
     if (directions.empty())
         return s;
@@ -142,8 +141,7 @@ OrientationStatistics orientation_statistics(std::string name, MeasurementKind k
     else
         s.eigenvectors[1] = value(trend_plunge(as_direction(e.vectors[1])));
     s.eigenvectors[2] = s2_above ? value(trend_plunge(as_direction(e.vectors[2]))) : undefined<Line>(s2_is_s3);
-    if (s.fisher)
-        s.fisher = fisher_figures(directions, s1_above ? std::optional(e.vectors[0]) : std::nullopt);
+    s.fisher = fisher_figures(directions, s1_above ? std::optional(e.vectors[0]) : std::nullopt);
 
     if (directions.size() < 2) {
         s.woodcock_k = s.woodcock_c = undefined<double>(single);

@@ -3,8 +3,8 @@
 // The statistics of one data set of planes (by their poles) or of lines:
 // the orientation tensor T = (1/n) sum v v^T, its eigenvalues
 // S1 >= S2 >= S3 and eigenvectors, Woodcock's K = ln(S1/S2) / ln(S2/S3) and
-// C = ln(S1/S3); for lines Fisher's mean direction, R, kappa and alpha95;
-// for planes the pi-girdle and its pole, the fold axis. A figure that the
+// C = ln(S1/S3); Fisher's mean direction, R, kappa and alpha95 (of planes,
+// their poles'); for planes the pi-girdle and its pole, the fold axis. A figure that the
 // data leave undefined has no value and says why.
 
 #include "geometry.h"
@@ -30,7 +30,7 @@ struct Reckoned {
     std::string_view undefined_because;
 };
 
-// Fisher's figures of a set of lines.
+// Fisher's figures of a set of lines, or of the poles of a set of planes.
 struct FisherFigures {
     // The resultant of the lines' unit vectors, each turned to the side of
     // the principal axis S1 (lines are axes); none without one (S1 = S2).
@@ -58,7 +58,7 @@ struct OrientationStatistics {
     std::array<Reckoned<Line>, 3> eigenvectors;
     Reckoned<double> woodcock_k;
     Reckoned<double> woodcock_c;
-    std::optional<FisherFigures> fisher;  // lines only
+    std::optional<FisherFigures> fisher;
     std::optional<GirdleFigures> girdle;  // planes only
 };
 

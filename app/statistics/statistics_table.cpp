@@ -65,7 +65,8 @@ void write_statistics_table(std::ostream& out, std::span<const OrientationStatis
         text += row("Woodcock K", number(s.woodcock_k, 3));
         text += row("Woodcock C", number(s.woodcock_c, 3));
         if (const auto& f = s.fisher) {
-            text += row("mean direction", direction(f->mean) + (f->mean.value ? "  (trend/plunge)" : ""));
+            const bool poles = s.kind == MeasurementKind::planes;
+            text += row(poles ? "mean pole" : "mean direction", direction(f->mean) + (f->mean.value ? "  (trend/plunge)" : ""));
             text += row("R", fixed_text(f->resultant_length, 4) + "   R/n " + fixed_text(f->mean_resultant_length, 4));
             text += row("Fisher kappa", number(f->kappa, 2));
             text += row("alpha95", number(f->alpha95, 2) + (f->alpha95.value ? " degrees" : ""));

@@ -126,30 +126,31 @@ for (kind, name, path), got in zip(sets, report["datasets"]):
     c_value = math.log(values[0] / values[2])
     check(abs(got["K"] - k_value) < 1e-9 * max(1, k_value), f"{name}: K {got['K']}, not {k_value}")
     check(abs(got["C"] - c_value) < 1e-9, f"{name}: C {got['C']}, not {c_value}")
+    # Lines, and planes' poles, are axes: the mean is the resultant of the
+    # axes each taken by the end on its side.
+    mean = unit(*got["mean"])
+    sides = np.where(v @ mean < 0, -1.0, 1.0)
+    resultant = (v * sides[:, None]).sum(axis=0)
+    r = float(np.linalg.norm(resultant))
+    check(axial_angle(got["mean"], trend_plunge(resultant)) < 0.01, f"{name}: mean {got['mean']}")
+    check(abs(got["R"] - r) < 1e-9, f"{name}: R {got['R']}, not {r}")
+    kappa = (n - 1) / (n - r)
+    check(abs(got["kappa"] - kappa) < 1e-9 * kappa, f"{name}: kappa {got['kappa']}, not {kappa}")
+    cosine = 1 - (n - r) / r * ((1 / 0.05) ** (1 / (n - 1)) - 1)
+    alpha = math.degrees(math.acos(cosine)) if -1 <= cosine <= 1 else None
+    check((alpha is None and got["alpha95"] is None)
+          or (alpha is not None and got["alpha95"] is not None and abs(got["alpha95"] - alpha) < 1e-9),
+          f"{name}: alpha95 {got['alpha95']}, not {alpha}")
     if kind == "lines":
-        # Lines are axes: the mean is the resultant of the lines each taken
-        # by the end on its side, a resultant no single line's turning can
-        # lengthen; its axis lies near the principal axis S1.
-        mean = unit(*got["mean"])
-        sides = np.where(v @ mean < 0, -1.0, 1.0)
-        resultant = (v * sides[:, None]).sum(axis=0)
-        r = float(np.linalg.norm(resultant))
-        check(axial_angle(got["mean"], trend_plunge(resultant)) < 0.01, f"{name}: mean {got['mean']}")
+        # Clustered, no single line's turning can lengthen the resultant,
+        # and the mean lies near the principal axis S1.
         check(all(np.linalg.norm(resultant - 2 * sides[i] * v[i]) <= r + 1e-9 for i in range(n)),
               f"{name}: turning one line lengthens the resultant")
         check(axial_angle(got["mean"], trend_plunge(vectors[:, 0])) < 10, f"{name}: mean {got['mean']} far from S1")
-        check(abs(got["R"] - r) < 1e-9, f"{name}: R {got['R']}, not {r}")
-        kappa = (n - 1) / (n - r)
-        check(abs(got["kappa"] - kappa) < 1e-9 * kappa, f"{name}: kappa {got['kappa']}, not {kappa}")
-        cosine = 1 - (n - r) / r * ((1 / 0.05) ** (1 / (n - 1)) - 1)
-        alpha = math.degrees(math.acos(cosine)) if -1 <= cosine <= 1 else None
-        check(alpha is not None and got["alpha95"] is not None and abs(got["alpha95"] - alpha) < 1e-9,
-              f"{name}: alpha95 {got['alpha95']}, not {alpha}")
+        check(alpha is not None, f"{name}: no alpha95")
         check(got["fold_axis"] is None, f"{name}: a fold axis for lines")
     else:
         check(axial_angle(got["fold_axis"], trend_plunge(vectors[:, 2])) < 0.01, f"{name}: fold axis {got['fold_axis']}")
-        for key in ("mean", "R", "kappa", "alpha95"):
-            check(got[key] is None, f"{name}: {key} for planes")
 
 for failure in failures:
     print("FAILED:", failure)

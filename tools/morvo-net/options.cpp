@@ -240,6 +240,27 @@ std::optional<std::string> set_style(Parsed& p, std::optional<T> DataStyle::*par
     return std::nullopt;
 }
 
+// Sets a part of the contours a contour option sets: of the data set given
+// just before it, or, before any, of every data set together and of each
+// set's own where they do not say. Once for each, as set_style.
+template <class T>
+std::optional<std::string> set_contours(Parsed& p, std::optional<T> ContourOptions::*part, T value, const char* option)
+{
+    const auto& sets = p.options.figure.data_sets;
+    ContourOptions* contours = &p.options.common_contours;
+    if (!sets.empty()) {
+        p.options.set_contours.resize(sets.size());
+        contours = &p.options.set_contours.back();
+    }
+    if (contours->*part) {
+        return std::string(option) + " is given more than once "
+               + (sets.empty() ? std::string("before any data set") : "for " + sets.back().source)
+               + ": give it once before any data set, and once after each";
+    }
+    contours->*part = std::move(value);
+    return std::nullopt;
+}
+
 // An SVG colour name or #RRGGBB, as Qt reads them.
 std::optional<Colour> colour_named(const std::string& value)
 {
@@ -595,66 +616,90 @@ const OptionSpec option_table[] = {
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          return set_style(p, &DataStyle::name, value, "--name");
      }, true},
-    {"contours", 0, "schmidt|kamb", Targets::all, "\nDensity and statistics of the measurements (every target):\n",
-     "contour the density of all the data sets together (planes by their\n"
-     "poles, lines as they are) on the net's projection. schmidt counts in a\n"
-     "cone of 1 % of the hemisphere, in % per 1 % area; kamb in Kamb's cone\n"
-     "of three standard deviations, in multiples of sigma. Each contour is\n"
-     "marked \"contour LEVEL\" in the trace; example: --contours kamb",
+    {"mark-colour", 0, "NAME|#RRGGBB", Targets::all, nullptr,
+     "the colour of the data set's mean, fold axis and pi-girdle (default\n"
+     "black), drawn over an outline of black or white, whichever contrasts\n"
+     "with it; example: --mark-colour '#cc0000'",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
-         if (value != "schmidt" && value != "kamb")
-             return not_one_of("--contours", "schmidt or kamb", value);
-         p.options.contours = value == "kamb" ? DensityMethod::kamb : DensityMethod::schmidt;
-         return std::nullopt;
-     }},
+         const auto colour = colour_named(value);
+         if (!colour)
+             return "--mark-colour takes a colour name such as red or a value such as #1f77b4, not \"" + value + "\"";
+         return set_style(p, &DataStyle::mark_colour, *colour, "--mark-colour");
+     }, true},
+    {"contours", 0, "schmidt|kamb|exponential-kamb", Targets::all,
+     "\nDensity and statistics of the measurements (every target):\n",
+     "contour the density (planes by their poles, lines as they are) on the\n"
+     "net's projection: given before any data set, of all the data sets\n"
+     "together, in black; given after one, of that set alone, in its colour\n"
+     "(give it after each set to contour). schmidt counts in a cone of 1 % of\n"
+     "the hemisphere, in % per 1 % area; kamb in Kamb's cone of three\n"
+     "standard deviations, in multiples of sigma; exponential-kamb weighs\n"
+     "each datum by exp(k (|cos t| - 1)), k = 2 (1 + n / 9), t its angle to\n"
+     "the node, in multiples of sigma as kamb but smooth where kamb's counts\n"
+     "step. Each contour is marked \"contour LEVEL\" in the trace, \"contour\n"
+     "LEVEL K\" for the Kth data set's alone; example: --contours kamb",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         static const std::pair<const char*, DensityMethod> names[] = {
+             {"schmidt", DensityMethod::schmidt},
+             {"kamb", DensityMethod::kamb},
+             {"exponential-kamb", DensityMethod::exponential_kamb}};
+         for (const auto& [name, method] : names)
+             if (value == name)
+                 return set_contours(p, &ContourOptions::method, method, "--contours");
+         return not_one_of("--contours", "schmidt, kamb or exponential-kamb", value);
+     }, true},
     {"grid", 0, "N", Targets::all, nullptr,
      "the density's grid: N x N nodes over the outer circle's square, from\n"
-     "2 to 1001 (default 101); example: --grid 201",
+     "2 to 1001 (default 101); as --contours, before any data set for every\n"
+     "density, after one for that set's; example: --grid 201",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          const auto size = whole_number(value);
          if (!size || *size < smallest_grid || *size > largest_grid)
              return "--grid takes a whole number of nodes from " + std::to_string(smallest_grid) + " to "
                     + std::to_string(largest_grid) + ", not \"" + value + "\"";
-         p.options.grid_size = *size;
-         return std::nullopt;
-     }},
+         return set_contours(p, &ContourOptions::grid_size, *size, "--grid");
+     }, true},
     {"levels", 0, "LIST", Targets::all, nullptr,
      "the contour levels in the method's unit, rising, separated by commas\n"
      "(default: whole steps up to the highest density, 1, 2, 5, 10 ... % for\n"
-     "schmidt, 2, 4, 10 ... sigma for kamb); example: --levels 2,4,6,8",
+     "schmidt, 2, 4, 10 ... sigma for kamb and exponential-kamb); as\n"
+     "--contours, before any data set for every density, after one for that\n"
+     "set's; example: --levels 2,4,6,8",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          auto levels = levels_from(value);
          if (auto* reason = std::get_if<std::string>(&levels))
              return *reason;
-         p.options.levels = std::get<std::vector<double>>(std::move(levels));
-         return std::nullopt;
-     }},
+         return set_contours(p, &ContourOptions::levels, std::get<std::vector<double>>(std::move(levels)), "--levels");
+     }, true},
     {"fill", 0, nullptr, Targets::all, nullptr,
      "fill the bands between the levels, light to dark (yellow to red, in\n"
-     "order in grey too), under the net, the contour lines and the data; each\n"
-     "band is marked \"band LOWER UPPER\" in the trace (UPPER inf for the last)",
-     switch_on<&Options::fill>},
+     "order in grey too), under the net, the contour lines and the data; as\n"
+     "--contours, before any data set for every density, after one for that\n"
+     "set's (a set's bands cover those drawn before); each band is marked\n"
+     "\"band LOWER UPPER\" in the trace (UPPER inf for the last)",
+     [](Parsed& p, const std::string&) { return set_contours(p, &ContourOptions::fill, true, "--fill"); }, true},
     {"girdle", 0, nullptr, Targets::all, nullptr,
      "for each data set of planes, the pi-girdle (the great circle whose pole\n"
      "is the least eigenvector of the poles' orientation tensor) and that\n"
-     "pole, the fold axis, marked by a crossed square; in the trace \"girdle\"\n"
-     "and \"axis T P\". Poles that leave it undefined (fewer than two, or no\n"
-     "single least eigenvector) are told on standard error, the rest drawn",
+     "pole, the fold axis, marked by a square, in the mark colour; in the\n"
+     "trace \"girdle\" and \"axis T P\". Poles that leave it undefined (fewer\n"
+     "than two, or no single least eigenvector) are told on standard error,\n"
+     "the rest drawn",
      figure_switch_on<&FigureRequest::girdle>},
     {"mean", 0, nullptr, Targets::all, nullptr,
-     "for each data set of lines, Fisher's mean direction of the lines taken\n"
-     "as axes (each turned to the side of the principal axis), marked by a crossed\n"
-     "square, and its 95 % confidence cone (alpha95) as a small circle; in\n"
-     "the trace \"mean T P\". Lines that leave either undefined (the cone for\n"
-     "fewer than two lines or lines all alike) are told on standard error,\n"
-     "the rest drawn",
+     "for each data set, Fisher's mean direction of its lines, or of its\n"
+     "planes' poles, taken as axes (each turned to the side of the principal\n"
+     "axis), marked by a diamond in the mark colour, and its 95 % confidence\n"
+     "cone (alpha95) as a small circle; in the trace \"mean T P\". Data that\n"
+     "leave either undefined (the cone for fewer than two or all alike) are\n"
+     "told on standard error, the rest drawn",
      figure_switch_on<&FigureRequest::mean>},
     {"stats", 0, "FILE", Targets::all, nullptr,
      "also write the statistics of each data set as JSON: the orientation\n"
-     "tensor's eigenvalues and eigenvectors, Woodcock's K and C, for lines\n"
-     "Fisher's mean, R, kappa and alpha95, for planes the fold axis; null\n"
-     "where undefined. Written as -o writes a file; '-': a table to read on\n"
-     "standard error; example: --stats bedding.json",
+     "tensor's eigenvalues and eigenvectors, Woodcock's K and C, Fisher's\n"
+     "mean, R, kappa and alpha95 (of planes, their poles'), for planes the\n"
+     "fold axis; null where undefined. Written as -o writes a file; '-': a\n"
+     "table to read on standard error; example: --stats bedding.json",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value.empty())
              return std::string("--stats takes a file name, or '-' for standard error");
@@ -683,9 +728,11 @@ const OptionSpec option_table[] = {
          return std::nullopt;
      }},
     {"legend", 0, nullptr, Targets::all, nullptr,
-     "names each data set with its symbol and count, and the contour levels\n"
-     "with their unit (and colours with --fill): beside the net on paper, in\n"
-     "the top-left corner on screen",
+     "names each data set with its symbol and count, the girdles, fold axes\n"
+     "and means drawn with their values (\"Fold axis 118/22\", \"Mean 296/15,\n"
+     "alpha95 4.2 degrees\"), and the contour levels with their unit (and\n"
+     "colours with --fill): beside the net on paper, in the top-left corner\n"
+     "on screen",
      figure_switch_on<&FigureRequest::legend>},
     {"print", 0, nullptr, Targets::all, nullptr,
      "print the printer target's page on the default printer, as the window's\n"
@@ -786,24 +833,53 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
             options.format = *by_extension;
         }
     }
-    if (options.format == Format::density && !options.contours)
+    // The densities asked for: every set together, then each set's own.
+    const ContourOptions& common = options.common_contours;
+    std::vector<ContourRequest>& contours = options.figure.contours;
+    const auto request_of = [&common](const ContourOptions& own, DensityMethod method) {
+        return ContourRequest{method, own.grid_size.value_or(common.grid_size.value_or(101)),
+                              own.levels.value_or(common.levels.value_or(std::vector<double>{})),
+                              own.fill.value_or(common.fill.value_or(false)), std::nullopt};
+    };
+    if (common.method)
+        contours.push_back(request_of({}, *common.method));
+    const auto& sets = options.figure.data_sets;
+    for (std::size_t i = 0; i < options.set_contours.size(); ++i) {
+        const ContourOptions& own = options.set_contours[i];
+        if (own.method) {
+            contours.push_back(request_of(own, *own.method));
+            contours.back().data_set = i;
+            continue;
+        }
+        const char* part = own.grid_size ? "--grid" : own.levels ? "--levels" : own.fill ? "--fill" : nullptr;
+        if (part != nullptr)
+            return std::string(part) + " after " + sets[i].source + " is for its own --contours: give --contours after "
+                   + sets[i].source + " too, or " + part + " before any data set";
+    }
+    const std::string give_contours = ": give --contours schmidt, kamb or exponential-kamb";
+    if (options.format == Format::density && contours.size() != 1) {
+        if (contours.empty())
+            return std::string(parsed.format_given ? "--format density" : "a .csv output")
+                   + " is the density grid of --contours" + give_contours;
         return std::string(parsed.format_given ? "--format density" : "a .csv output")
-               + " is the density grid of --contours: give --contours schmidt or --contours kamb";
+               + " writes one density grid, and --contours asks for " + std::to_string(contours.size())
+               + ": give --contours once";
+    }
     for (const char* name : {"grid", "levels", "fill"})
-        if (was_given(name) && !options.contours)
-            return "--" + std::string(name) + " is for --contours: give --contours schmidt or --contours kamb";
+        if (was_given(name) && contours.empty())
+            return "--" + std::string(name) + " is for --contours" + give_contours;
     const auto holds = [&options](DataKind kind) {
         return std::any_of(options.figure.data_sets.begin(), options.figure.data_sets.end(),
                            [kind](const DataSet& set) { return set.kind == kind; });
     };
-    if (options.contours && options.figure.data_sets.empty())
+    if (!contours.empty() && options.figure.data_sets.empty())
         return std::string("--contours needs measurements: give --planes, --lines, --plane or --line");
     if (!options.stats.empty() && options.figure.data_sets.empty())
         return std::string("--stats needs measurements: give --planes, --lines, --plane or --line");
     if (options.figure.girdle && !holds(DataKind::planes))
         return std::string("--girdle is drawn for data sets of planes: give --planes or --plane");
-    if (options.figure.mean && !holds(DataKind::lines))
-        return std::string("--mean is drawn for data sets of lines: give --lines or --line");
+    if (options.figure.mean && options.figure.data_sets.empty())
+        return std::string("--mean is drawn for data sets: give --planes, --lines, --plane or --line");
     if (options.major > 0) {
         const std::int32_t step = text_to_int(options.step);
         if (step == 0 || options.major % step != 0)
@@ -830,9 +906,6 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         if (!own.group)
             own.group = common.group;
     }
-
-    if (options.contours)
-        options.figure.contours = ContourRequest{*options.contours, options.grid_size, options.levels, options.fill};
 
     // The window's Print has none of the styling, and only paper has a sheet.
     for (std::size_t i = 0; i < option_count; ++i) {

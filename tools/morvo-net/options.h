@@ -28,6 +28,15 @@ struct Paper {
     double height;
 };
 
+// --contours, --grid, --levels and --fill as given, before any data set or
+// after one.
+struct ContourOptions {
+    std::optional<DensityMethod> method;
+    std::optional<int> grid_size;               // nodes a side
+    std::optional<std::vector<double>> levels;  // rising
+    std::optional<bool> fill;                   // the bands between the levels filled
+};
+
 struct Options {
     std::string step = "10";
     std::string radius = "8";
@@ -56,12 +65,11 @@ struct Options {
     ReadingOptions reading;
     bool print = false;   // the printer target's page to the default printer
 
-    // The density of every data set's directions together, contoured; put
-    // into the figure's request once the command line is read.
-    std::optional<DensityMethod> contours;
-    int grid_size = 101;         // nodes a side
-    std::vector<double> levels;  // rising; none: the method's default levels for the data
-    bool fill = false;           // the bands between the levels filled
+    // The densities contoured, put into the figure's request once the
+    // command line is read: as given before any data set (of every data
+    // set together, and what a set's own do not say), and after each.
+    ContourOptions common_contours;
+    std::vector<ContourOptions> set_contours;  // by the data set's place; as many as were given
     // Where the statistics of each data set go: a JSON file, "-" for a
     // table on standard error; empty: nowhere.
     std::string stats;

@@ -72,7 +72,7 @@ Output render_density(const Options& options, const Figure& figure, const Sheet&
     Output out;
     try {
         std::ostringstream csv;
-        write_density_csv(csv, figure.contours->grid, net_plane(net_for(options, figure, sheet)));
+        write_density_csv(csv, figure.contours.front().grid, net_plane(net_for(options, figure, sheet)));
         out.parts.push_back(csv.str());
     } catch (const RuntimeError& e) {
         throw RenderError(option_that_stopped(options, figure, sheet) + ": " + e.what());
