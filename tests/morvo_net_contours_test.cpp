@@ -267,7 +267,7 @@ std::vector<double> expect_contours_cross(const std::vector<Marked>& contours, c
     return levels;
 }
 
-Spot centre_of_box(const std::vector<double>& box) { return {(box[0] + box[2] - 1) / 2, (box[1] + box[3] - 1) / 2}; }
+Spot centre_of_box(const std::vector<double>& box) { return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2}; }
 
 QJsonArray datasets_of(const QByteArray& json)
 {

@@ -78,8 +78,9 @@ std::vector<Drawn> drawn_data(const QStringList& ops)
 
 Spot centre_of_box(const std::vector<double>& box)
 {
-    // Boxes leave their right and bottom edges out.
-    return {(box[0] + box[2] - 1) / 2, (box[1] + box[3] - 1) / 2};
+    // The middle of the area a box covers, its right and bottom edges
+    // being where it stops.
+    return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
 }
 
 TEST(MorvoNetMeasurements, LinesLieWhereTheProjectionsPutThem)
@@ -100,7 +101,8 @@ TEST(MorvoNetMeasurements, LinesLieWhereTheProjectionsPutThem)
             ASSERT_TRUE(d.operations.front().startsWith("ellipse")) << d.operations.front().toStdString();
             const Spot at = centre_of_box(numbers_of(d.operations.front()));
             const Spot want = expected_spot(equal_area ? screen_equal_area : screen_equal_angle, read[0], read[1]);
-            EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), 1.0) << d.datum.toStdString();
+            // Rounded to whole pixels, at most half of one off each way.
+            EXPECT_LE(std::hypot(at.x - want.x, at.y - want.y), std::sqrt(0.5) + 1e-9) << d.datum.toStdString();
         }
         // Upward plunges are drawn as their downward opposites.
         EXPECT_EQ(data.back().datum, "datum line 190 30");
@@ -327,12 +329,12 @@ TEST(MorvoNetMeasurements, AnOverlayKeepsTheCircleAndMarksItToRegister)
     ASSERT_EQ(bare.status, 0) << bare.err.toStdString();
     const QStringList ops = lines_of(bare.out);
     // The outer circle exactly as on the printed net, then a cross at the
-    // centre (1177, 1235) and short marks outside N, E, S and W.
+    // centre (1059, 1235) and short marks outside N, E, S and W.
     ASSERT_GE(net.size(), 181);
     EXPECT_EQ(ops.mid(0, 181), net.mid(0, 181));
-    const QStringList cross{"move_to 1167 1235", "line_to 1188 1235", "move_to 1177 1225", "line_to 1177 1246"};
+    const QStringList cross{"move_to 1049 1235", "line_to 1070 1235", "move_to 1059 1225", "line_to 1059 1246"};
     EXPECT_EQ(ops.mid(181, 4), cross);
-    EXPECT_FALSE(ops.filter(QRegularExpression("^ellipse 1167 1225 ")).size() > 0) << "an open circle at the centre";
+    EXPECT_FALSE(ops.filter(QRegularExpression("^ellipse 1049 1225 ")).size() > 0) << "an open circle at the centre";
     const double radius = 7 * 117.66;
     for (const QPoint& direction : {QPoint(0, -1), QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0)}) {
         bool marked = false;
@@ -341,10 +343,10 @@ TEST(MorvoNetMeasurements, AnOverlayKeepsTheCircleAndMarksItToRegister)
             if (!ops[i].startsWith("move_to") || !ops[i + 1].startsWith("line_to"))
                 continue;
             const auto along = [&](const std::vector<double>& p) {
-                return (p[0] - 1177) * direction.x() + (p[1] - 1235) * direction.y();
+                return (p[0] - 1059) * direction.x() + (p[1] - 1235) * direction.y();
             };
             const auto across = [&](const std::vector<double>& p) {
-                return std::abs((p[0] - 1177) * direction.y() - (p[1] - 1235) * direction.x());
+                return std::abs((p[0] - 1059) * direction.y() - (p[1] - 1235) * direction.x());
             };
             marked = marked || (std::abs(along(from) - radius) <= 1 && along(to) > radius + 20 && across(from) <= 1
                                 && across(to) <= 1);
@@ -505,6 +507,64 @@ TEST(MorvoNetNotebooks, LabelsAndColourGroupsShowInThePictureAndTheLegend)
             beside = beside || (at[0] > box[2] - 1 && at[0] <= box[2] + 6 && std::abs(at[1] - centre.y) <= 10);
         }
         EXPECT_TRUE(beside) << station << " at " << label.front().toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every symbol's shape has its middle on its point: within half a device
+// unit, each way, of where the projections' formulas put the line, on the
+// screen's picture and on paper, for every symbol (a box of an odd number
+// of units would sit half a unit right of and below it). The lines are
+// the test's own, spread over the hemisphere.
+TEST(MorvoNetMeasurements, SymbolsAreCentredOnTheirPoints)
+{
+    QTemporaryDir dir;
+    QByteArray rows = "trend,plunge\n";
+    std::vector<Spot> read;
+    unsigned state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % 100000 / 100000.0;
+    };
+    for (int i = 0; i < 127; ++i) {
+        const double trend = 360 * next(), plunge = 90 * next();
+        rows += QByteArray::number(trend, 'f', 3) + ',' + QByteArray::number(plunge, 'f', 3) + '\n';
+    }
+    const QString file = written(dir, "lines.csv", rows);
+    // The paper's net of radius 8 cm: its centre 10 cm from the left of the
+    // printable area and 10.5 cm from its top, 117.66 units a centimetre.
+    const Net paper{1177, 1235, 8 * 117.66, false};
+    for (const auto& [target, net] : {std::pair{"screen", screen_equal_angle}, std::pair{"paper", paper}}) {
+        for (const char* symbol : {"circle", "square", "triangle", "diamond", "cross", "plus", "dot"}) {
+            const ToolRun run = morvo_net({"--target", target, "--lines", file, "--symbol", symbol});
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            const std::vector<Drawn> data = drawn_data(lines_of(run.out));
+            ASSERT_EQ(data.size(), 127u);
+            for (const Drawn& d : data) {
+                const std::vector<double> line = numbers_of(d.datum.mid(QString("datum line").size()).prepend("x"));
+                // The shape's extent: boxes by their corners (right and
+                // bottom edges left out), polygons and strokes by their
+                // vertices.
+                double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+                for (const QString& op : d.operations) {
+                    const std::vector<double> n = numbers_of(op);
+                    for (std::size_t k = 0; k + 1 < n.size(); k += 2) {
+                        left = std::min(left, n[k]);
+                        right = std::max(right, n[k]);
+                        top = std::min(top, n[k + 1]);
+                        bottom = std::max(bottom, n[k + 1]);
+                    }
+                }
+                const Spot want = expected_spot(net, line[0], line[1]);
+                EXPECT_LE(std::abs((left + right) / 2 - want.x), 0.5 + 1e-9)
+                    << target << ' ' << symbol << ' ' << d.datum.toStdString() << ": " << d.operations.join("; ").toStdString();
+                EXPECT_LE(std::abs((top + bottom) / 2 - want.y), 0.5 + 1e-9)
+                    << target << ' ' << symbol << ' ' << d.datum.toStdString() << ": " << d.operations.join("; ").toStdString();
+            }
+        }
     }
 }
 

@@ -195,3 +195,38 @@ TEST(MorvoNetPdf, APageIsTheSameWhenNoThreadCanBeStarted)
     EXPECT_GT(usual.size(), 3 << 20 >> 2);
     EXPECT_TRUE(usual.readAll() == without_threads.readAll());
 }
+
+namespace {
+
+// A journal's preflight refuses a PDF that names a font it does not
+// carry: every font of the page is embedded, as a subset, and the words,
+// of any alphabet, can still be found.
+TEST(MorvoNetPdf, EveryFontIsEmbeddedAndTheWordsCanBeFound)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("figure.pdf");
+    const ToolRun run = morvo_net({"--target", "paper", "--caption", "--legend", "--plane", "120/45", "--name",
+                                   "Слоистость 😀 (S1)", "--labels", "azimuth", "-o", pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QProcess fonts;
+    fonts.start("pdffonts", {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 3) << rows.join('\n').toStdString();  // the heading, its rule, a font
+    for (const QString& row : rows.mid(2)) {
+        // name type encoding emb sub uni object generation
+        const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 7) << row.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], "yes") << "embedded: " << row.toStdString();
+        EXPECT_EQ(columns[columns.size() - 4], "yes") << "a subset: " << row.toStdString();
+        EXPECT_EQ(columns[columns.size() - 3], "yes") << "mapped to Unicode: " << row.toStdString();
+    }
+    QProcess words;
+    words.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(words.waitForFinished(60000));
+    const QString text = QString::fromUtf8(words.readAllStandardOutput());
+    for (const char* expected : {"Stereographic net, step 10\u00b0, radius 8 cm", "Слоистость 😀 (S1) (1)", "330"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "qt_colours.h"
 #include "arithmetic.h"
+#include "embedded_font.h"
 #include "render_error.h"
 #include "whole_number_text.h"
 
@@ -585,6 +586,76 @@ void PdfCanvas::text_out(int x, int y, const std::string& text)
     set_position({x + width, y});
 }
 
+// The font of the searchable words, embedded as the subset they use: a
+// Type 0 font whose codes are the words' own, mapped to the font's glyphs
+// and to their characters. Returns its object's number.
+std::size_t PdfCanvas::write_words_font()
+{
+    const std::vector<char32_t>& characters = words_.characters();
+    const EmbeddedFont font = embedded_font(characters);
+    // The subset's tag: six capitals that differ with the characters.
+    std::uint32_t hash = 2166136261u;
+    for (const char32_t c : characters)
+        hash = (hash ^ static_cast<std::uint32_t>(c)) * 16777619u;
+    std::string name = "/";
+    for (int i = 0; i < 6; ++i, hash /= 26)
+        name += static_cast<char>('A' + hash % 26);
+    name += '+' + font.postscript_name;
+
+    const std::shared_ptr<libdeflate_compressor> compressor = fastest_compressor();
+    const auto deflated_stream = [&](const std::string& content, const std::string& more) {
+        std::string deflated;
+        deflate(*compressor, content, deflated);
+        std::string dictionary = "<< /Length ";
+        put_int(dictionary, deflated.size());
+        dictionary += more + " /Filter /FlateDecode >>";
+        return write_object(dictionary, std::move(deflated));
+    };
+    std::string program_length = " /Length1 ";
+    put_int(program_length, font.program.size());
+    const std::size_t program = deflated_stream(font.program, program_length);
+    std::string glyph_map(2 * (characters.size() + 1), '\0');
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+        glyph_map[2 * (i + 1)] = static_cast<char>(font.glyphs[i] >> 8);
+        glyph_map[2 * (i + 1) + 1] = static_cast<char>(font.glyphs[i] & 0xff);
+    }
+    const std::size_t code_to_glyph = deflated_stream(glyph_map, "");
+    const std::size_t to_unicode = deflated_stream(words_.character_map(), "");
+
+    std::string descriptor = "<< /Type /FontDescriptor /FontName " + name + " /Flags 32 /FontBBox [";
+    for (int i = 0; i < 4; ++i) {
+        put_int(descriptor, font.bbox[i]);
+        descriptor += i < 3 ? " " : "]";
+    }
+    descriptor += " /ItalicAngle ";
+    put_int(descriptor, font.italic_angle);
+    descriptor += " /Ascent ";
+    put_int(descriptor, font.ascent);
+    descriptor += " /Descent ";
+    put_int(descriptor, font.descent);
+    descriptor += " /CapHeight ";
+    put_int(descriptor, font.cap_height);
+    descriptor += " /StemV 80 /FontFile2 ";
+    put_int(descriptor, program);
+    descriptor += " 0 R >>";
+    const std::size_t descriptor_object = write_object(descriptor, std::nullopt);
+
+    std::string cid_font = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+                           + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
+    put_int(cid_font, descriptor_object);
+    cid_font += " 0 R /DW 500 " + words_.widths() + " /CIDToGIDMap ";
+    put_int(cid_font, code_to_glyph);
+    cid_font += " 0 R >>";
+    const std::size_t cid_font_object = write_object(cid_font, std::nullopt);
+
+    std::string type0 = "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts [";
+    put_int(type0, cid_font_object);
+    type0 += " 0 R] /ToUnicode ";
+    put_int(type0, to_unicode);
+    type0 += " 0 R >>";
+    return write_object(type0, std::nullopt);
+}
+
 std::vector<std::string> PdfCanvas::finish()
 {
     flush();
@@ -611,26 +682,10 @@ std::vector<std::string> PdfCanvas::finish()
         object += " 0 R";
     }
     object += " >>";
-    if (words_.font_count() > 0) {
-        object += " /Font <<";
-        for (std::size_t i = 0; i < words_.font_count(); ++i) {
-            const std::string map = words_.character_map(i);
-            std::string dictionary = "<< /Length ";
-            put_int(dictionary, map.size());
-            dictionary += " >>";
-            const std::size_t map_object =
-                write_object(dictionary, map);
-            dictionary = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
-                         + words_.widths(i) + " /ToUnicode ";
-            put_int(dictionary, map_object);
-            dictionary += " 0 R >>";
-            object += " /W";
-            put_int(object, i);
-            object += ' ';
-            put_int(object, write_object(dictionary, std::nullopt));
-            object += " 0 R";
-        }
-        object += " >>";
+    if (!words_.empty()) {
+        object += " /Font << /W0 ";
+        put_int(object, write_words_font());
+        object += " 0 R >>";
     }
     object += " >> /Contents [";
     for (const std::size_t number : content_objects_) {

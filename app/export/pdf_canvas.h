@@ -100,6 +100,7 @@ private:
     // under the given number, or the next one when it is 0; gives the
     // number.
     std::size_t write_object(const std::string& text, std::optional<std::string> stream, std::size_t number = 0);
+    std::size_t write_words_font();
 
     double units_per_inch_;
     Sheet sheet_;

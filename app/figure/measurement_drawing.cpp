@@ -30,12 +30,16 @@ NetPlane net_plane(const NetParams& net)
 
 void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
 {
+    // Boxes and strokes span 2h units, their right and bottom edges left
+    // out, so that each shape's middle is p itself, as the net's centre
+    // mark's is: a box of 2h + 1 units would sit half a unit right of and
+    // below its point.
     switch (symbol) {
     case Symbol::circle:
-        canvas.ellipse(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+        canvas.ellipse(p.x - h, p.y - h, p.x + h, p.y + h);
         break;
     case Symbol::square:
-        canvas.rectangle(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1);
+        canvas.rectangle(p.x - h, p.y - h, p.x + h, p.y + h);
         break;
     case Symbol::triangle:
         canvas.polygon({{p.x, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}});
@@ -45,19 +49,19 @@ void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
         break;
     case Symbol::cross:
         canvas.move_to(p.x - h, p.y - h);
-        canvas.line_to(p.x + h + 1, p.y + h + 1);
+        canvas.line_to(p.x + h, p.y + h);
         canvas.move_to(p.x + h, p.y - h);
-        canvas.line_to(p.x - h - 1, p.y + h + 1);
+        canvas.line_to(p.x - h, p.y + h);
         break;
     case Symbol::plus:
         canvas.move_to(p.x - h, p.y);
-        canvas.line_to(p.x + h + 1, p.y);
+        canvas.line_to(p.x + h, p.y);
         canvas.move_to(p.x, p.y - h);
-        canvas.line_to(p.x, p.y + h + 1);
+        canvas.line_to(p.x, p.y + h);
         break;
     case Symbol::dot: {
         const int d = std::max(1, h / 3);
-        canvas.ellipse(p.x - d, p.y - d, p.x + d + 1, p.y + d + 1);
+        canvas.ellipse(p.x - d, p.y - d, p.x + d, p.y + d);
         break;
     }
     }
