@@ -2,7 +2,6 @@
 
 #include "qt_colours.h"
 #include "arithmetic.h"
-#include "vector_state.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -132,7 +131,6 @@ void QtCanvas::flush()
             polyline_ << QPoint(p.x, p.y);
         use(run_pen);
         painter_.drawPolyline(polyline_);
-        clear_upper_vector_state();
     } else if (run_pen.width <= 1 && run_pen.style == PenStyle::solid) {
         draw_line_pixels_with_painter();
     } else {
@@ -144,7 +142,6 @@ void QtCanvas::flush()
             lines.emplace_back(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
         use(run_pen);
         painter_.drawLines(lines);
-        clear_upper_vector_state();
     }
     run_.clear();
 }
@@ -169,7 +166,6 @@ void QtCanvas::draw_line_pixels_with_painter()
     point_pen.setCapStyle(Qt::SquareCap);
     painter_.setPen(point_pen);
     painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
-    clear_upper_vector_state();
 }
 
 void QtCanvas::use(const Pen& drawing_pen)
@@ -230,7 +226,6 @@ bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height
     if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.drawImage(corner, stamp->image);
-    clear_upper_vector_state();
     return true;
 }
 
@@ -316,7 +311,6 @@ void QtCanvas::polygon(const std::vector<Point>& points)
     for (const Point& p : points)
         corners.append(QPoint(p.x, p.y));
     painter_.drawPolygon(corners);
-    clear_upper_vector_state();
 }
 
 void QtCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
@@ -336,7 +330,6 @@ void QtCanvas::fill_path(const std::vector<std::vector<Point>>& rings)
     }
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.fillPath(path, QBrush(to_qcolor(brush.colour)));
-    clear_upper_vector_state();
 }
 
 void QtCanvas::fill_rect(int x1, int y1, int x2, int y2)
@@ -344,7 +337,6 @@ void QtCanvas::fill_rect(int x1, int y1, int x2, int y2)
     flush();
     if (brush.solid) {
         painter_.fillRect(exclusive_box(x1, y1, x2, y2), to_qcolor(brush.colour));
-        clear_upper_vector_state();
     }
 }
 
@@ -363,7 +355,6 @@ void QtCanvas::text_out(int x, int y, const std::string& text)
     if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.drawStaticText(x, y, laid_out.text);
-    clear_upper_vector_state();
     set_position({x + laid_out.width, y});
 }
 

@@ -1,6 +1,5 @@
 #include "shape_stamps.h"
 
-#include "vector_state.h"
 
 #include <QColor>
 #include <QPainter>
@@ -45,7 +44,6 @@ const ShapeStamps::Stamp* ShapeStamps::stamp(const std::vector<std::int64_t>& ke
         painter.translate(margin, margin);
         paint(painter);
     }
-    clear_upper_vector_state();
     made.copies = true;
     for (int y = 0; y < made.image.height() && made.copies; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(made.image.constScanLine(y));
