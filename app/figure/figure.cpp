@@ -1,6 +1,7 @@
 #include "figure.h"
 
 #include "arithmetic.h"
+#include "cone_drawing.h"
 #include "runtime_error.h"
 #include "statistics_figures.h"
 
@@ -8,12 +9,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace morvo {
 
 Figure build_figure(FigureRequest request)
 {
+    std::vector<std::string> notes = make_data_sets(request.data_sets);
     split_into_groups(request.data_sets);
     // A data set drawn in no colour given takes the next of the palette.
     if (!request.common_style.colour)
@@ -25,6 +29,7 @@ Figure build_figure(FigureRequest request)
     if (request.contours)
         figure.contours = contour_figure(request.data_sets, *request.contours, request.projection);
     figure.request = std::move(request);
+    figure.notes = std::move(notes);
     return figure;
 }
 
@@ -56,6 +61,7 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
             if (contours != nullptr)
                 draw_contour_lines(canvas, net, *contours, sizes);
             draw_data_sets(canvas, net, request.data_sets, request.common_style, sizes);
+            draw_cones(canvas, net, request, sizes);
             draw_statistics_figures(canvas, net, figure, sizes);
             draw_north_mark(canvas, net, labelled(net), sizes);
             if (request.legend)

@@ -54,6 +54,8 @@ struct Options {
     // with their styles, the contours and the statistics' figures.
     FigureRequest figure;
     ReadingOptions reading;
+    // The turns given before any data set, every data set's first.
+    std::vector<DataRotation> rotations;
     bool print = false;   // the printer target's page to the default printer
 
     // The density of every data set's directions together, contoured; put
