@@ -575,6 +575,18 @@ TEST(MorvoNetFolds, IntersectionsAreADataSetOfTheirOwn)
     EXPECT_EQ(morvo_net(args + QStringList{"--intersections", "--colour", "red", "--format", "svg"})
                   .out.count("fill=\"#ff0000\""),
               1);
+
+    // More pairs than are drawn are refused before anything is reckoned.
+    QTemporaryDir dir;
+    QByteArray many;
+    for (int i = 0; i < 1415; ++i)
+        many += QByteArray::number(i % 360) + " 45\n";
+    const QString file = written(dir, "many.txt", many);
+    const ToolRun refused = morvo_net({"--planes", file, "--intersections"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, QString::fromUtf8("morvo-net: \u03b2: the 1415 planes of many.txt make 1000405 pairs, more "
+                                             "than the 1000000 whose intersections are drawn: choose fewer planes\n"));
+    EXPECT_TRUE(refused.out.isEmpty());
 }
 
 TEST(MorvoNetFolds, RakesGiveLinesThatTurnWithTheirPlanes)
