@@ -569,3 +569,193 @@ TEST(MorvoNetMeasurements, SymbolsAreCentredOnTheirPoints)
 }
 
 }  // namespace
+
+namespace {
+
+// The trend and plunge of each "datum line T P" (or "datum plane DD D") of
+// a trace, in order.
+std::vector<std::vector<double>> data_of(const QByteArray& out, const QString& kind)
+{
+    std::vector<std::vector<double>> data;
+    for (const QString& op : lines_of(out).filter(QRegularExpression("^datum " + kind + " ")))
+        data.push_back(numbers_of(op.mid(QString("datum ").size())));
+    return data;
+}
+
+std::vector<double> unit_of(double trend, double plunge)
+{
+    return {std::cos(plunge * degree) * std::sin(trend * degree), std::cos(plunge * degree) * std::cos(trend * degree),
+            std::sin(plunge * degree)};
+}
+
+// The angle between two lines taken as axes, degrees.
+double axial_angle(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const double c = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+    return std::acos(std::min(1.0, c)) / degree;
+}
+
+TEST(MorvoNetFolds, TurnsApplyInOrderToTheDataSetBeforeThemOrToEvery)
+{
+    // A fold about a horizontal axis trending 30, unfolded by its first
+    // limb: that limb lies flat, the other is overturned, 80 to the
+    // south-east; the line on the hinge stays.
+    const ToolRun unfolded = morvo_net({"--plane", "120/40", "--plane", "300/60", "--unfold", "120/40", "--line",
+                                        "30/0", "--stats", "-"});
+    ASSERT_EQ(unfolded.status, 0) << unfolded.err.toStdString();
+    const auto planes = data_of(unfolded.out, "plane");
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_NEAR(planes[0][1], 0, 1e-9);
+    EXPECT_NEAR(planes[1][0], 120, 1e-9);
+    EXPECT_NEAR(planes[1][1], 80, 1e-9);
+    EXPECT_EQ(data_of(unfolded.out, "line"), (std::vector<std::vector<double>>{{30, 0}}));
+    EXPECT_TRUE(unfolded.err.contains(QRegularExpression("\n  turned by +unfold 120/40\n"))) << unfolded.err.toStdString();
+
+    // Given before any data set, a turn is every data set's, and first.
+    const ToolRun turned = morvo_net({"--rotate", "0/90/90", "--line", "0/10", "--colour", "red", "--line", "30/10",
+                                      "--unplunge", "120/10", "--stats", "-"});
+    ASSERT_EQ(turned.status, 0) << turned.err.toStdString();
+    const auto lines = data_of(turned.out, "line");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[0][0], 90, 1e-9);
+    EXPECT_NEAR(lines[0][1], 10, 1e-9);
+    EXPECT_NEAR(lines[1][0], 120, 1e-9);
+    EXPECT_NEAR(lines[1][1], 0, 1e-9);
+    EXPECT_TRUE(turned.err.contains(QRegularExpression("\n  turned by +rotate 0/90/90, then unplunge 120/10\n")))
+        << turned.err.toStdString();
+}
+
+TEST(MorvoNetFolds, IntersectionsAreADataSetOfTheirOwn)
+{
+    const QStringList planes = {"10/30", "100/50", "200/70", "300/20", "10/30.5"};
+    QStringList args;
+    for (const QString& plane : planes)
+        args += QStringList{"--plane", plane};
+    const ToolRun run = morvo_net(args + QStringList{"--intersections", "--colour", "red", "--legend", "--stats", "-"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    // Ten pairs, one of them half a degree from parallel.
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8("morvo-net: \u03b2: 1 pair of planes closer than 1\u00b0 to "
+                                                     "parallel left out\n")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8("\"\u03b2\": 9 lines"))) << run.err.toStdString();
+    EXPECT_EQ(lines_of(run.out).filter(QRegularExpression(QString::fromUtf8("^text_out \\d+ \\d+ \u03b2 \\(9\\)$"))).size(),
+              1);
+    // Each line is the cross product of its planes' poles.
+    std::vector<std::vector<double>> expected;
+    for (qsizetype i = 0; i < planes.size(); ++i)
+        for (qsizetype j = i + 1; j < planes.size(); ++j) {
+            const std::vector<double> a = numbers_of("x " + QString(planes[i]).replace('/', ' '));
+            const std::vector<double> b = numbers_of("x " + QString(planes[j]).replace('/', ' '));
+            const std::vector<double> p = unit_of(a[0] + 180, 90 - a[1]), q = unit_of(b[0] + 180, 90 - b[1]);
+            const std::vector<double> c{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+            const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+            if (length > std::sin(1 * degree))
+                expected.push_back({c[0] / length, c[1] / length, c[2] / length});
+        }
+    const auto drawn = data_of(run.out, "line");
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        EXPECT_LT(axial_angle(unit_of(drawn[k][0], drawn[k][1]), expected[k]), 0.01) << k;
+    // In the colour given after it.
+    EXPECT_EQ(morvo_net(args + QStringList{"--intersections", "--colour", "red", "--format", "svg"})
+                  .out.count("fill=\"#ff0000\""),
+              1);
+
+    // More pairs than are drawn are refused before anything is reckoned.
+    QTemporaryDir dir;
+    QByteArray many;
+    for (int i = 0; i < 1415; ++i)
+        many += QByteArray::number(i % 360) + " 45\n";
+    const QString file = written(dir, "many.txt", many);
+    const ToolRun refused = morvo_net({"--planes", file, "--intersections"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, QString::fromUtf8("morvo-net: \u03b2: the 1415 planes of many.txt make 1000405 pairs, more "
+                                             "than the 1000000 whose intersections are drawn: choose fewer planes\n"));
+    EXPECT_TRUE(refused.out.isEmpty());
+}
+
+TEST(MorvoNetFolds, RakesGiveLinesThatTurnWithTheirPlanes)
+{
+    QTemporaryDir dir;
+    const QString faults = written(dir, "faults.csv", "dd,dip,rake\n90,30,90\n90,30,0\n90,30,35S\n90,30,\n");
+    const ToolRun run = morvo_net({"--planes", faults, "--rakes", "--legend"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "morvo-net: " + faults + ": 1 plane without a rake gives no line (line 5)\n");
+    const auto lines = data_of(run.out, "line");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_LT(axial_angle(unit_of(lines[0][0], lines[0][1]), unit_of(90, 30)), 1e-9);
+    EXPECT_LT(axial_angle(unit_of(lines[1][0], lines[1][1]), unit_of(0, 0)), 1e-9);
+    // 35 from the south end of the strike, down the dip to the east.
+    const std::vector<double> pitched = unit_of(lines[2][0], lines[2][1]);
+    EXPECT_NEAR(std::acos(pitched[1] * -1) / degree, 35, 1e-9);
+    EXPECT_GT(pitched[0], 0);
+    EXPECT_EQ(lines_of(run.out).filter(QRegularExpression("^text_out \\d+ \\d+ rakes in faults.csv \\(3\\)$")).size(), 1);
+
+    // Unfolded, the lines turn with the bed: its dip line comes up to the
+    // horizontal at its trend, its strike stays.
+    const ToolRun unfolded = morvo_net({"--unfold", "90/30", "--planes", faults, "--rakes"});
+    ASSERT_EQ(unfolded.status, 0) << unfolded.err.toStdString();
+    const auto flat = data_of(unfolded.out, "line");
+    ASSERT_EQ(flat.size(), 3u);
+    EXPECT_LT(axial_angle(unit_of(flat[0][0], flat[0][1]), unit_of(90, 0)), 1e-9);
+    EXPECT_LT(axial_angle(unit_of(flat[1][0], flat[1][1]), unit_of(0, 0)), 1e-9);
+
+    const QString bad = written(dir, "bad.csv", "dd,dip,rake\n90,30,90\n90,30,190\n");
+    const ToolRun refused = morvo_net({"--planes", bad, "--rakes"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "morvo-net: " + bad + ":3:3: rake '190' is not between 0 and 180\n");
+    EXPECT_TRUE(refused.out.isEmpty());
+}
+
+TEST(MorvoNetFolds, SmallCirclesAndConesAreMarkedInTheTrace)
+{
+    const ToolRun run = morvo_net({"--line", "30/20", "--line", "200/70", "--cone", "25", "--small-circle", "0/-10/40"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = lines_of(run.out);
+    EXPECT_EQ(ops.filter(QRegularExpression("^small_circle ")),
+              (QStringList{"small_circle 30 20 25", "small_circle 200 70 25", "small_circle 180 10 40"}));
+    // The cone about 30/20 rises above the horizontal: it goes on from the
+    // opposite side, a second polyline; the steep one is whole.
+    const auto runs_after = [&ops](const QString& mark) {
+        int runs = 0;
+        for (qsizetype i = ops.indexOf(mark) + 1; i < ops.size() && !ops[i].startsWith("small_circle"); ++i)
+            runs += ops[i].startsWith("move_to") ? 1 : 0;
+        return runs;
+    };
+    EXPECT_EQ(runs_after("small_circle 30 20 25"), 2);
+    EXPECT_EQ(runs_after("small_circle 200 70 25"), 1);
+}
+
+TEST(MorvoNetFolds, MisplacedOrUnreadableOptionsAreRefused)
+{
+    const struct {
+        QStringList arguments;
+        QString told;
+    } cases[] = {
+        {{"--line", "1/2", "--rotate", "30/20"}, "morvo-net: --rotate takes TREND/PLUNGE/ANGLE, such as 30/20/45, not 30/20\n"},
+        {{"--rotate", "30/100/5"}, "morvo-net: --rotate takes TREND/PLUNGE/ANGLE, such as 30/20/45, not 30/100/5: plunge "
+                                   "'100' is not between -90 and 90\n"},
+        {{"--rotate", "30/10/x"}, "morvo-net: --rotate takes TREND/PLUNGE/ANGLE, such as 30/20/45, not 30/10/x: the "
+                                  "angle 'x' is not a number from -360 to 360\n"},
+        {{"--unfold", "120/95"}, "morvo-net: --unfold '120/95': dip '95' is not between 0 and 90\n"},
+        {{"--small-circle", "30/10/180"}, "morvo-net: --small-circle takes TREND/PLUNGE/ANGLE, such as 30/20/45, not "
+                                          "30/10/180: the angle '180' is not a number between 0 and 180\n"},
+        {{"--cone", "10", "--line", "1/2"}, "morvo-net: --cone is drawn about each line of the data set before it, not "
+                                            "before any"},
+        {{"--plane", "1/2", "--cone", "10"}, "morvo-net: --cone is drawn about each line of the data set before it, not "
+                                             "about the planes of plane 1/2"},
+        {{"--line", "1/2", "--cone", "0"}, "morvo-net: --cone takes a half-angle between 0 and 180 degrees"},
+        {{"--line", "1/2", "--intersections"}, "morvo-net: --intersections is for the data set of planes before it"},
+        {{"--plane", "1/2", "--rakes"}, "morvo-net: --rakes is for the file of planes before it"},
+        {{"--plane", "1/2", "--plane", "3/4", "--intersections", "--columns", "dip=2"},
+         QString::fromUtf8("morvo-net: --columns is for a file's columns, not for \u03b2")},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = morvo_net(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.told)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+}  // namespace

@@ -182,6 +182,46 @@ TEST(LabelsAndGroups, AreKeptForEachMeasurement)
     EXPECT_EQ(notes.groups, (std::vector<std::string>{"Bedding", "S0", "Joint"}));
 }
 
+// Rakes read beside their planes, when asked for: a rake from the strike
+// by the right-hand rule, or a pitch from the end of the strike its side
+// names. The plane 90/30 strikes north.
+TEST(Rakes, AreReadBesideTheirPlanesWhenAskedFor)
+{
+    ReadingOptions rakes;
+    rakes.rakes = true;
+    ReadingNotes notes;
+    const std::string good = "dd,dip,rake\n90,30,40\n90,30,35N\n90,30,35S\n270,60,10NW\n90,30,180\n90,30,\n";
+    EXPECT_EQ(planes_of(good, rakes, &notes).size(), 6u);
+    // 270/60 strikes south: north-west is the far end, so the pitch
+    // counts from 180.
+    EXPECT_EQ(notes.rakes, (std::vector<std::optional<double>>{40, 35, 145, 170, 180, std::nullopt}));
+    EXPECT_EQ(rows_without_rake_text("faults.csv", notes), "faults.csv: 1 plane without a rake gives no line (line 7)");
+
+    // Unasked, a rake column is left alone as before.
+    ReadingNotes plain;
+    EXPECT_EQ(planes_of("dd,dip,rake\n90,30,400\n", {}, &plain), (std::vector<Plane>{{90, 30}}));
+    EXPECT_TRUE(plain.rakes.empty());
+
+    const struct {
+        std::string text;
+        std::string refusal;
+    } refusals[] = {
+        {"dd,dip,rake\n90,30,40\n90,30,200\n", "notebook.csv:3:3: rake '200' is not between 0 and 180"},
+        {"dd,dip,rake\n90,30,-10\n", "notebook.csv:2:3: rake '-10' is not between 0 and 180"},
+        {"dd,dip,pitch\n90,30,95N\n", "notebook.csv:2:3: pitch '95N' is not between 0 and 90"},
+        {"dd,dip,rake\n90,30,35E\n",
+         "notebook.csv:2:3: pitch '35E' names no end of the strike of the plane 90/30: its side lies across it"},
+        {"dd,dip,rake\n90,30,35X\n", "notebook.csv:2:3: pitch '35X': 'X' is not a direction (N, NE, E, SE, S, SW, W or NW)"},
+        {"dd,dip,rake\n90,30,steep\n", "notebook.csv:2:3: rake 'steep' is not a number"},
+        {"dd,dip\n90,30\n", "notebook.csv:1: the header has no rake column: name one in the header, or give "
+                             "--columns rake=NAME"},
+        {"90,30\n", "notebook.csv:1: no column holds the rake: name the columns in a header row, or give --columns "
+                    "dip_direction=N,dip=N,rake=N"},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(refusal_of_planes(r.text, rakes), r.refusal) << r.text;
+}
+
 struct DecimalComma {
     const char* what;
     std::string text;

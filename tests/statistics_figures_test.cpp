@@ -265,13 +265,13 @@ TEST(StatisticsJson, WritesNullsEscapedNamesAndPlainNumbers)
               "   \"eigenvectors\": [[0, 0], null, null],\n"
               "   \"K\": null, \"C\": null,\n"
               "   \"mean\": [0, 0], \"R\": 12, \"kappa\": null, \"alpha95\": null,\n"
-              "   \"fold_axis\": null},\n"
+              "   \"fold_axis\": null, \"rotations\": []},\n"
               "  {\"name\": \"empty\", \"kind\": \"planes\", \"n\": 0,\n"
               "   \"eigenvalues\": null,\n"
               "   \"eigenvectors\": [null, null, null],\n"
               "   \"K\": null, \"C\": null,\n"
               "   \"mean\": null, \"R\": 0, \"kappa\": null, \"alpha95\": null,\n"
-              "   \"fold_axis\": null}\n"
+              "   \"fold_axis\": null, \"rotations\": []}\n"
               "]}\n");
 }
 

@@ -1,9 +1,14 @@
 #include "data_sets.h"
 
+#include "lines_on_planes.h"
+#include "measurement.h"
 #include "printable_text.h"
+#include "rotation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +23,66 @@ Colour palette_colour(std::size_t place)
     return palette[place % std::size(palette)];
 }
 
-void split_into_groups(std::vector<DataSet>& sets)
+namespace {
+
+std::string name_of(const DataSet& set) { return set.style.name ? *set.style.name : set.source; }
+
+// The lines the planes of `from` give, as `set` asks.
+std::optional<std::string> derive(DataSet& set, const DataSet& from)
+{
+    if (set.derived == Derived::intersections) {
+        const auto n = static_cast<std::int64_t>(from.planes.size());
+        if (pair_count(n) > most_intersection_pairs)
+            throw DataSetError(name_of(set) + ": the " + std::to_string(n) + " planes of " + name_of(from) + " make "
+                               + std::to_string(pair_count(n)) + " pairs, more than the "
+                               + std::to_string(most_intersection_pairs)
+                               + " whose intersections are drawn: choose fewer planes");
+        Intersections made = intersections(from.planes);
+        set.lines = std::move(made.lines);
+        if (made.parallel_pairs == 0)
+            return std::nullopt;
+        return name_of(set) + ": " + std::to_string(made.parallel_pairs)
+               + (made.parallel_pairs == 1 ? " pair of planes" : " pairs of planes")
+               + " closer than 1\u00b0 to parallel left out";
+    }
+    for (std::size_t i = 0; i < from.planes.size() && i < from.rakes.size(); ++i) {
+        if (!from.rakes[i])
+            continue;
+        set.lines.push_back(rake_line(from.planes[i], *from.rakes[i]));
+        if (i < from.labels.size())
+            set.labels.push_back(from.labels[i]);
+        if (i < from.groups.size())
+            set.groups.push_back(from.groups[i]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> make_data_sets(std::vector<DataSet>& sets)
+{
+    std::vector<std::string> told;
+    for (DataSet& set : sets)
+        if (set.derived != Derived::none && set.derived_from < sets.size())
+            if (auto note = derive(set, sets[set.derived_from]))
+                told.push_back(std::move(*note));
+    for (DataSet& set : sets)
+        for (const DataRotation& turn : set.rotations) {
+            for (Plane& plane : set.planes)
+                plane = rotated(plane, turn.rotation);
+            for (Line& line : set.lines)
+                line = rotated(line, turn.rotation);
+        }
+    return told;
+}
+
+std::vector<std::size_t> split_into_groups(std::vector<DataSet>& sets)
 {
     std::vector<DataSet> split;
     split.reserve(sets.size());
+    std::vector<std::size_t> places;
     for (DataSet& set : sets) {
+        places.push_back(split.size());
         if (set.groups.empty() || set.groups.size() != set.count()) {
             split.push_back(std::move(set));
             continue;
@@ -42,6 +102,8 @@ void split_into_groups(std::vector<DataSet>& sets)
                 group.source = set.source;
                 group.path = set.path;
                 group.style = set.style;
+                group.rotations = set.rotations;
+                group.cones = set.cones;
                 // Each group is told apart by its colour.
                 group.style.colour.reset();
                 group.style.name = name + ": " + (value.empty() ? std::string("(empty)") : value);
@@ -57,6 +119,7 @@ void split_into_groups(std::vector<DataSet>& sets)
         }
     }
     sets = std::move(split);
+    return places;
 }
 
 SettledStyle settled_style(const DataSet& set, const DataStyle& common, bool on_screen)

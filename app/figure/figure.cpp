@@ -1,6 +1,7 @@
 #include "figure.h"
 
 #include "arithmetic.h"
+#include "cone_drawing.h"
 #include "runtime_error.h"
 #include "statistics_figures.h"
 
@@ -22,7 +23,13 @@ constexpr Colour light_grey = rgb(0xA8, 0xA8, 0xA8);
 
 Figure build_figure(FigureRequest request)
 {
-    split_into_groups(request.data_sets);
+    std::vector<std::string> notes = make_data_sets(request.data_sets);
+    const std::vector<std::size_t> places = split_into_groups(request.data_sets);
+    // A data set's own contours follow it to its place. (A set split into
+    // groups is refused its own contours when the command line is read.)
+    for (ContourRequest& contours : request.contours)
+        if (contours.data_set && *contours.data_set < places.size())
+            contours.data_set = places[*contours.data_set];
     // A data set drawn in no colour given takes the next of the palette.
     if (!request.common_style.colour)
         for (std::size_t i = 0; i < request.data_sets.size(); ++i)
@@ -34,6 +41,7 @@ Figure build_figure(FigureRequest request)
         figure.contours.push_back(
             contour_figure(request.data_sets, request.common_style, contours, request.projection));
     figure.request = std::move(request);
+    figure.notes = std::move(notes);
     return figure;
 }
 
@@ -70,6 +78,7 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
             for (const ContourFigure& c : contours)
                 draw_contour_lines(canvas, net, c, sizes);
             draw_data_sets(canvas, net, request.data_sets, request.common_style, sizes);
+            draw_cones(canvas, net, request, sizes);
             draw_statistics_figures(canvas, net, figure, sizes);
             draw_north_mark(canvas, net, labelled(net), sizes);
             if (request.legend)

@@ -10,6 +10,7 @@
 #include "contour_figure.h"
 #include "data_sets.h"
 #include "geometry.h"
+#include "measurement.h"
 #include "measurement_drawing.h"
 #include "net.h"
 #include "orientation_statistics.h"
@@ -22,6 +23,13 @@
 #include <vector>
 
 namespace morvo {
+
+// A small circle drawn on its own: the cone of the half-angle, degrees,
+// about the axis.
+struct SmallCircle {
+    Line axis;
+    double degrees;
+};
 
 // What a figure shows over its net, as asked for.
 struct FigureRequest {
@@ -39,20 +47,27 @@ struct FigureRequest {
     bool mean = false;
     // The densities contoured: of every data set together, of one alone.
     std::vector<ContourRequest> contours;
+    std::vector<SmallCircle> small_circles;  // drawn in black over the data
 };
 
 struct Figure {
     FigureRequest request;
     std::vector<OrientationStatistics> statistics;  // one a data set, named as the legend names it
     std::vector<ContourFigure> contours;            // as asked for
+    // What the making of the data sets has to tell (pairs of planes left out).
+    std::vector<std::string> notes;
 
     const std::vector<DataSet>& data_sets() const { return request.data_sets; }
     // Whether anything is drawn over the net: data, or the overlay's marks.
-    bool has_overlay() const { return !request.data_sets.empty() || !request.grid; }
+    bool has_overlay() const
+    {
+        return !request.data_sets.empty() || !request.small_circles.empty() || !request.grid;
+    }
 };
 
-// The figure of the data sets, once read. Throws StatisticsError for
-// contours that cannot be drawn.
+// The figure of the data sets, once read: the derived data sets made and
+// every data set turned (make_data_sets). Throws DataSetError for data sets
+// that cannot be made and StatisticsError for contours that cannot be drawn.
 Figure build_figure(FigureRequest request);
 
 // Draws the net of the step on the canvas as the rendering and the net's

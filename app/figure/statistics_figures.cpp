@@ -73,8 +73,11 @@ std::vector<OrientationStatistics> data_set_statistics(const std::vector<DataSet
 {
     std::vector<OrientationStatistics> statistics;
     statistics.reserve(sets.size());
-    for (const DataSet& set : sets)
+    for (const DataSet& set : sets) {
         statistics.push_back(statistics_of(set, settled_style(set, common, false)));
+        for (const DataRotation& turn : set.rotations)
+            statistics.back().rotations.push_back(turn.as_given);
+    }
     return statistics;
 }
 

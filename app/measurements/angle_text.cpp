@@ -204,6 +204,29 @@ Dip read_dip(std::string_view text)
     return dip;
 }
 
+Rake read_rake(std::string_view text)
+{
+    const auto number = leading_number(text);
+    const std::string_view letters = number ? text.substr(number->length) : text;
+    bool only_letters = true;
+    for (const char c : letters)
+        only_letters = only_letters && is_letter(c);
+    if (!number || !only_letters)
+        throw FieldError(not_a_number("rake", text));
+    if (letters.empty()) {
+        if (number->too_large || !between(number->value, 0, 180))
+            throw FieldError(said("rake", text) + " is not between 0 and 180");
+        return {number->value + 0.0, std::nullopt};
+    }
+    const auto side = compass_azimuth(letters);
+    if (!side)
+        throw FieldError(said("pitch", text) + ": " + quoted(letters)
+                         + " is not a direction (N, NE, E, SE, S, SW, W or NW)");
+    if (number->too_large || !between(number->value, 0, 90))
+        throw FieldError(said("pitch", text) + " is not between 0 and 90");
+    return {number->value + 0.0, side};
+}
+
 double read_plunge(std::string_view text)
 {
     bool too_large = false;

@@ -34,6 +34,14 @@ Dip read_dip(std::string_view text);
 // A plunge from -90 (upward) to 90.
 double read_plunge(std::string_view text);
 
+// A rake from 0 to 180, or a pitch from 0 to 90 with the side of the
+// strike it is measured from (35NE).
+struct Rake {
+    double degrees;
+    std::optional<double> from;  // the azimuth of its side's letters
+};
+Rake read_rake(std::string_view text);
+
 // The angle between two azimuths, 0 to 180.
 double azimuth_difference(double a, double b);
 

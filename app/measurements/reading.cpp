@@ -29,6 +29,9 @@ std::size_t at(Role role) { return static_cast<std::size_t>(role); }
 
 std::string title(Role role) { return std::string(role_titles[at(role)]); }
 
+// How many of the rows passed over a note tells by their lines.
+constexpr std::size_t lines_told = 5;
+
 // Where the rows come from: a line of a source, or an inline text (line 0).
 struct Place {
     std::string_view source;
@@ -369,7 +372,6 @@ void read_rows(std::istream& in, std::string_view source, const ReadingOptions& 
                std::vector<Measurement>& out, ReadingNotes* notes, CheckHeader check_header, Roles roles,
                PlacedRow placed_row, PlainRow plain_row)
 {
-    constexpr std::size_t lines_told = 5;
     RowReader rows(in, source);
     std::optional<Layout> layout;
     std::vector<Role> orientation;
@@ -406,6 +408,33 @@ void read_rows(std::istream& in, std::string_view source, const ReadingOptions& 
         if (notes != nullptr && layout->group >= 0)
             notes->groups.emplace_back(text_in(fields, layout->group));
     }
+}
+
+// "6, 9, 12", and "…" after them when more were counted.
+std::string lines_text(std::int64_t count, const std::vector<std::int64_t>& first_lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < first_lines.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(first_lines[i]);
+    if (static_cast<std::size_t>(count) > first_lines.size())
+        text += ", …";
+    return text;
+}
+
+// The rake of a row's plane in degrees from its strike: a rake as it is, a
+// pitch from the end of the strike its side names.
+double rake_from(const Field& field, const Plane& plane, const Place& place)
+{
+    std::string scratch;
+    const Rake rake = in_field(place, field, [&] { return read_rake(with_point(field, place, scratch)); });
+    if (!rake.from)
+        return rake.degrees;
+    const double off = azimuth_difference(plane.dip_direction - 90.0, *rake.from);
+    if (off == 90.0)
+        fail(place, field.column,
+             "pitch " + quoted(field.text) + " names no end of the strike of the plane "
+                 + number_text(plane.dip_direction) + "/" + number_text(plane.dip) + ": its side lies across it");
+    return off < 90.0 ? rake.degrees : 180.0 - rake.degrees;
 }
 
 }  // namespace
@@ -451,13 +480,19 @@ std::string rows_passed_over_text(std::string_view source, const ReadingNotes& n
     const std::int64_t count = notes.rows_without_reading;
     if (count == 0)
         return {};
-    std::string text = std::string(source) + ": " + std::to_string(count)
-                       + (count == 1 ? " row without a reading passed over (line " : " rows without a reading passed over (lines ");
-    for (std::size_t i = 0; i < notes.first_lines_without_reading.size(); ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(notes.first_lines_without_reading[i]);
-    if (static_cast<std::size_t>(count) > notes.first_lines_without_reading.size())
-        text += ", …";
-    return text + ")";
+    return std::string(source) + ": " + std::to_string(count)
+           + (count == 1 ? " row without a reading passed over (line " : " rows without a reading passed over (lines ")
+           + lines_text(count, notes.first_lines_without_reading) + ")";
+}
+
+std::string rows_without_rake_text(std::string_view source, const ReadingNotes& notes)
+{
+    const std::int64_t count = notes.rows_without_rake;
+    if (count == 0)
+        return {};
+    return std::string(source) + ": " + std::to_string(count)
+           + (count == 1 ? " plane without a rake gives no line (line " : " planes without a rake give no line (lines ")
+           + lines_text(count, notes.first_lines_without_rake) + ")";
 }
 
 void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes,
@@ -465,7 +500,9 @@ void read_planes(std::istream& in, std::string_view source, const ReadingOptions
 {
     read_rows(
         in, source, options, Kind::planes, planes, notes,
-        [](const Layout& layout, const Place& place) {
+        [&options](const Layout& layout, const Place& place) {
+            if (options.rakes)
+                require(layout, Role::rake, place);
             if (!layout.has(Role::dip_direction) && !layout.has(Role::strike))
                 fail(place, 0,
                      layout.header ? "the header has no dip direction or strike column: name one in the header, or "
@@ -479,14 +516,31 @@ void read_planes(std::istream& in, std::string_view source, const ReadingOptions
                        ? std::vector<Role>{Role::dip_direction, Role::strike, Role::dip}
                        : std::vector<Role>{Role::strike, Role::dip};
         },
-        [](const Fields& fields, const Layout& layout, const Place& place) {
+        [&options, notes](const Fields& fields, const Layout& layout, const Place& place) {
             const bool by_strike = !layout.has(Role::dip_direction);
-            return plane_from({needed_field(fields, layout, by_strike ? Role::strike : Role::dip_direction, place),
-                               by_strike, needed_field(fields, layout, Role::dip, place),
-                               by_strike ? std::nullopt : field_in(fields, layout, Role::strike)},
-                              place);
+            const Plane plane =
+                plane_from({needed_field(fields, layout, by_strike ? Role::strike : Role::dip_direction, place),
+                            by_strike, needed_field(fields, layout, Role::dip, place),
+                            by_strike ? std::nullopt : field_in(fields, layout, Role::strike)},
+                           place);
+            if (options.rakes) {
+                const auto field = field_in(fields, layout, Role::rake);
+                const auto rake = field ? std::optional(rake_from(*field, plane, place)) : std::nullopt;
+                if (notes == nullptr)
+                    return plane;
+                notes->rakes.push_back(rake);
+                if (!field) {
+                    if (notes->first_lines_without_rake.size() < lines_told)
+                        notes->first_lines_without_rake.push_back(place.line);
+                    ++notes->rows_without_rake;
+                }
+            }
+            return plane;
         },
         [&options](const Fields& fields, const Place& place) {
+            if (options.rakes)
+                fail(place, 0, "no column holds the rake: name the columns in a header row, or give --columns "
+                               "dip_direction=N,dip=N,rake=N");
             const auto numbers =
                 orientation_fields(fields, options.strike ? Role::strike : Role::dip_direction, Role::dip, place);
             return plane_from({numbers[0], options.strike, numbers[1], std::nullopt}, place);

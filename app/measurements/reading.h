@@ -9,7 +9,7 @@
 // dd, dip azimuth; azimuth for planes), dip (dip angle), strike, trend
 // (azimuth or bearing for lines), plunge (inclination), rake (pitch);
 // others, such as site or note, are left alone unless the options name
-// them. A first row without a number is a header too. Without a header, a
+// them (the rake only when the options ask for rakes). A first row without a number is a header too. Without a header, a
 // row holds the orientation and nothing else: its two fields, in their
 // places (a row with more, such as a station or a latitude first, is
 // refused rather than guessed at), unless the options place the columns.
@@ -69,6 +69,9 @@ struct ReadingOptions {
     // the measurement goes with.
     std::optional<ColumnName> label = {};
     std::optional<ColumnName> group = {};
+    // Planes are read with their rakes (a rake column, from the strike by
+    // the right-hand rule, 0 to 180, or a pitch with its side: 35NE).
+    bool rakes = false;
 };
 
 // What a reading gives besides the measurements.
@@ -79,11 +82,21 @@ struct ReadingNotes {
     // lines of the first of them.
     std::int64_t rows_without_reading = 0;
     std::vector<std::int64_t> first_lines_without_reading;
+    // Each plane's rake in degrees from its strike, when rakes are asked
+    // for; none where the row leaves it empty. Those rows are counted, and
+    // the lines of the first of them kept.
+    std::vector<std::optional<double>> rakes;
+    std::int64_t rows_without_rake = 0;
+    std::vector<std::int64_t> first_lines_without_rake;
 };
 
 // "notebook.csv: 3 rows without a reading passed over (lines 6, 9, 12)";
 // empty when every row had one.
 std::string rows_passed_over_text(std::string_view source, const ReadingNotes& notes);
+
+// "faults.csv: 2 planes without a rake give no line (lines 4, 7)"; empty
+// when every plane had one.
+std::string rows_without_rake_text(std::string_view source, const ReadingNotes& notes);
 
 // Appends the planes of a text to `planes`; `source` names the text in
 // messages. Throws ReadingError on the first row that cannot be read,

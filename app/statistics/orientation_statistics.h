@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvo {
 
@@ -60,6 +61,9 @@ struct OrientationStatistics {
     Reckoned<double> woodcock_c;
     std::optional<FisherFigures> fisher;
     std::optional<GirdleFigures> girdle;  // planes only
+    // The turns the data were given before they were reckoned, in order,
+    // as given ("unfold 120/45").
+    std::vector<std::string> rotations = {};
 };
 
 // Eigenvalues closer than this (their sum being 1) count as equal, and one

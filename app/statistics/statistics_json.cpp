@@ -129,7 +129,10 @@ void write_statistics_json(std::ostream& out, std::span<const OrientationStatist
         text += ", \"kappa\": " + number_or_null(f ? f->kappa.value : std::nullopt);
         text += ", \"alpha95\": " + number_or_null(f ? f->alpha95.value : std::nullopt);
         text += ",\n   \"fold_axis\": " + direction_or_null(s.girdle ? s.girdle->fold_axis.value : std::nullopt);
-        text += "}";
+        text += ", \"rotations\": [";
+        for (std::size_t r = 0; r < s.rotations.size(); ++r)
+            text += (r == 0 ? "" : ", ") + json_string(s.rotations[r]);
+        text += "]}";
     }
     text += datasets.empty() ? "]}\n" : "\n]}\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

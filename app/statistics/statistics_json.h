@@ -4,7 +4,7 @@
 // {"datasets": [{"name", "kind": "planes"|"lines", "n",
 //   "eigenvalues": [S1, S2, S3], "eigenvectors": [[trend, plunge], ...],
 //   "K", "C", "mean": [trend, plunge], "R", "kappa", "alpha95",
-//   "fold_axis": [trend, plunge]}]}
+//   "fold_axis": [trend, plunge], "rotations": ["unfold 120/45", ...]}]}
 // in degrees, null for what is undefined or does not apply.
 
 #include "orientation_statistics.h"

@@ -54,6 +54,12 @@ void write_statistics_table(std::ostream& out, std::span<const OrientationStatis
         text += json_string(s.name) + ": " + std::to_string(s.n) +
                 (s.kind == MeasurementKind::planes ? (s.n == 1 ? " plane (its pole)\n" : " planes (their poles)\n")
                                                    : (s.n == 1 ? " line\n" : " lines\n"));
+        if (!s.rotations.empty()) {
+            std::string turns;
+            for (std::size_t r = 0; r < s.rotations.size(); ++r)
+                turns += (r == 0 ? "" : ", then ") + s.rotations[r];
+            text += row("turned by", turns);
+        }
         if (const auto& values = s.eigenvalues.value)
             text += row("eigenvalues", "S1 " + fixed_text((*values)[0], 4) + "   S2 " + fixed_text((*values)[1], 4) +
                                            "   S3 " + fixed_text((*values)[2], 4));

@@ -46,14 +46,20 @@ void read_from(std::istream& in, DataSet& set, const std::string& source, std::v
         read_lines(in, source, set.reading, set.lines, &notes);
     set.labels = std::move(notes.labels);
     set.groups = std::move(notes.groups);
+    set.rakes = std::move(notes.rakes);
     if (std::string passed_over = rows_passed_over_text(source, notes); !passed_over.empty())
         told.push_back(std::move(passed_over));
+    if (std::string without_rake = rows_without_rake_text(source, notes); !without_rake.empty())
+        told.push_back(std::move(without_rake));
 }
 
 std::optional<ReadingFailure> read_data_sets(std::vector<DataSet>& sets, const ReadingOptions& options,
                                              std::vector<std::string>& told)
 {
     for (DataSet& set : sets) {
+        // Made from another data set's planes once all are read.
+        if (set.derived != Derived::none)
+            continue;
         if (set.given_inline()) {
             try {
                 const std::string option = set.kind == DataKind::planes ? "--plane" : "--line";

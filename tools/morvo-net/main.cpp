@@ -1,6 +1,7 @@
 // morvo-net: the net of the Morvo window, or of its printed page, written
 // to a file as PNG, SVG, PDF or a trace of the drawing operations.
 #include "data_reading.h"
+#include "data_sets.h"
 #include "figure.h"
 #include "interrupt_cleanup.h"
 #include "options.h"
@@ -214,8 +215,13 @@ int main(int argc, char** argv)
     } catch (const StatisticsError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return usage_error;
+    } catch (const DataSetError& e) {
+        std::fprintf(stderr, "morvo-net: %s\n", e.what());
+        return usage_error;
     }
     const Figure& figure = *built;
+    for (const std::string& note : figure.notes)
+        std::fprintf(stderr, "morvo-net: %s\n", note.c_str());
     // Every output is opened before anything is written, so that one that
     // cannot be written leaves the others unwritten too.
     std::optional<OutputFile> output;

@@ -1,7 +1,11 @@
 #include "options.h"
 
+#include "angle_text.h"
 #include "conversions.h"
+#include "measurement.h"
 #include "number_text.h"
+#include "reading_error.h"
+#include "rotation.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -278,7 +282,7 @@ std::variant<ReadingOptions*, std::string> reading_to_set(Parsed& p, const char*
     auto& sets = p.options.figure.data_sets;
     if (sets.empty())
         return &p.options.reading;
-    if (sets.back().given_inline())
+    if (sets.back().given_inline() || sets.back().derived != Derived::none)
         return std::string(option) + " is for a file's columns, not for " + sets.back().source
                + ": give it after --planes or --lines";
     return &sets.back().reading;
@@ -374,6 +378,159 @@ std::optional<std::string> take_column_option(Parsed& p, const std::string& valu
     if (!column)
         return std::string(option) + " takes a column's name from the header, or its place such as 3";
     return set_reading(p, part, *column, option);
+}
+
+// A number in full ("45", "-12.5"), read the same in every locale.
+std::optional<double> angle_number(std::string_view text)
+{
+    double value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// An axis and an angle as "T/P/ANGLE" give them, degrees; the plunge may be
+// upward (below 0).
+struct AxisAndAngle {
+    double trend;
+    double plunge;
+    double degrees;
+};
+
+// The axis and angle of an option's value, the angle from `least` to
+// `most` (each left out unless `closed`); or why they cannot be used.
+std::variant<AxisAndAngle, std::string> axis_and_angle(const std::string& value, const char* option, double least,
+                                                       double most, bool closed)
+{
+    const std::string takes = std::string(option) + " takes TREND/PLUNGE/ANGLE, such as 30/20/45, not "
+                              + quoted_argument(value);
+    std::vector<std::string_view> parts;
+    std::string_view rest = value;
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        parts.push_back(trimmed(rest.substr(0, slash)));
+        if (slash == std::string_view::npos)
+            break;
+        rest.remove_prefix(slash + 1);
+    }
+    if (parts.size() != 3 || std::any_of(parts.begin(), parts.end(), [](std::string_view p) { return p.empty(); }))
+        return takes;
+    AxisAndAngle read{};
+    try {
+        read.trend = read_azimuth(parts[0], "trend");
+        read.plunge = read_plunge(parts[1]);
+    } catch (const FieldError& e) {
+        return takes + ": " + e.what();
+    }
+    const auto angle = angle_number(parts[2]);
+    const bool inside = angle && (closed ? *angle >= least && *angle <= most : *angle > least && *angle < most);
+    if (!inside)
+        return takes + ": the angle " + quoted(parts[2]) + " is not a number " + (closed ? "from " : "between ")
+               + number_text(least) + (closed ? " to " : " and ") + number_text(most);
+    read.degrees = *angle;
+    return read;
+}
+
+// Where a turn goes: the data set given just before, or every data set's
+// when given before any.
+std::optional<std::string> add_rotation(Parsed& p, Rotation rotation, std::string as_given)
+{
+    auto& sets = p.options.figure.data_sets;
+    auto& rotations = sets.empty() ? p.options.rotations : sets.back().rotations;
+    rotations.push_back({rotation, std::move(as_given)});
+    return std::nullopt;
+}
+
+std::optional<std::string> take_rotate(Parsed& p, const std::string& value)
+{
+    auto read = axis_and_angle(value, "--rotate", -360, 360, true);
+    if (auto* reason = std::get_if<std::string>(&read))
+        return *reason;
+    const AxisAndAngle& r = std::get<AxisAndAngle>(read);
+    return add_rotation(p, rotation_about(r.trend, r.plunge, r.degrees),
+                        "rotate " + number_text(r.trend) + "/" + number_text(r.plunge) + "/" + number_text(r.degrees));
+}
+
+std::optional<std::string> take_unfold(Parsed& p, const std::string& value)
+{
+    try {
+        const Plane bed = plane_from_text(value, "--unfold", ReadingOptions{});
+        return add_rotation(p, unfolding(bed),
+                            "unfold " + number_text(bed.dip_direction) + "/" + number_text(bed.dip));
+    } catch (const ReadingError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::optional<std::string> take_unplunge(Parsed& p, const std::string& value)
+{
+    try {
+        const Line line = line_from_text(value, "--unplunge");
+        return add_rotation(p, unplunging(line), "unplunge " + number_text(line.trend) + "/" + number_text(line.plunge));
+    } catch (const ReadingError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::optional<std::string> take_small_circle(Parsed& p, const std::string& value)
+{
+    auto read = axis_and_angle(value, "--small-circle", 0, 180, false);
+    if (auto* reason = std::get_if<std::string>(&read))
+        return *reason;
+    const AxisAndAngle& r = std::get<AxisAndAngle>(read);
+    // An upward axis is drawn by its downward end, the cone with it.
+    const Line axis = r.plunge < 0 ? Line{normalised_azimuth(r.trend + 180.0), -r.plunge} : Line{r.trend, r.plunge + 0.0};
+    p.options.figure.small_circles.push_back({axis, r.degrees});
+    return std::nullopt;
+}
+
+std::optional<std::string> take_cone(Parsed& p, const std::string& value)
+{
+    auto& sets = p.options.figure.data_sets;
+    if (sets.empty() || sets.back().kind != DataKind::lines)
+        return "--cone is drawn about each line of the data set before it, not "
+               + (sets.empty() ? std::string("before any") : "about the planes of " + sets.back().source)
+               + ": give it after --lines, --line, --intersections or --rakes";
+    const auto angle = angle_number(trimmed(value));
+    if (!angle || !(*angle > 0 && *angle < 180))
+        return "--cone takes a half-angle between 0 and 180 degrees, such as 30, not " + quoted_argument(value);
+    sets.back().cones.push_back(*angle);
+    return std::nullopt;
+}
+
+// A data set of lines made from the planes of the data set before it.
+std::optional<std::string> add_derived(Parsed& p, Derived derived, const char* option)
+{
+    auto& sets = p.options.figure.data_sets;
+    const bool planes = !sets.empty() && sets.back().kind == DataKind::planes;
+    if (derived == Derived::intersections && !planes)
+        return std::string(option) + " is for the data set of planes before it: give it after --planes or --plane";
+    if (derived == Derived::rakes && (!planes || sets.back().given_inline()))
+        return std::string(option) + " is for the file of planes before it, whose rake column it reads: give it "
+               "after --planes FILE";
+    DataSet set;
+    set.kind = DataKind::lines;
+    set.derived = derived;
+    set.derived_from = sets.size() - 1;
+    if (derived == Derived::rakes) {
+        sets.back().reading.rakes = true;
+        set.source = "rakes in " + sets.back().source;
+    } else {
+        set.source = "\u03b2";
+    }
+    sets.push_back(std::move(set));
+    return std::nullopt;
 }
 
 const OptionSpec option_table[] = {
@@ -519,13 +676,13 @@ const OptionSpec option_table[] = {
      "an optional header naming the columns in any case, with or without\n"
      "blanks, _ or - (dip direction, dipdir, dd, dip azimuth or azimuth; dip\n"
      "or dip angle; strike; trend, azimuth or bearing; plunge or inclination;\n"
-     "others are left alone unless --columns names them); without one, each\n"
-     "row holds the two angles and nothing else (a row with more is refused,\n"
-     "never guessed at). Rows whose orientation is left empty are passed\n"
-     "over and counted on standard error. UTF-8, or UTF-16 with its\n"
-     "byte-order mark. Azimuths may be bearings such as N30E, dips may name\n"
-     "their side (45SE). Drawn as great circles, lower hemisphere, north up;\n"
-     "example: --planes bedding.csv",
+     "rake or pitch, read with --rakes; others are left alone unless\n"
+     "--columns names them); without one, each row holds the two angles and\n"
+     "nothing else (a row with more is refused, never guessed at). Rows whose\n"
+     "orientation is left empty are passed over and counted on standard\n"
+     "error. UTF-8, or UTF-16 with its byte-order mark. Azimuths may be\n"
+     "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
+     "circles, lower hemisphere, north up; example: --planes bedding.csv",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
     {"lines", 0, "FILE", Targets::all, nullptr,
      "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"
@@ -626,6 +783,51 @@ const OptionSpec option_table[] = {
              return "--mark-colour takes a colour name such as red or a value such as #1f77b4, not \"" + value + "\"";
          return set_style(p, &DataStyle::mark_colour, *colour, "--mark-colour");
      }, true},
+    {"rotate", 0, "T/P/ANGLE", Targets::all,
+     "\nTurning the data set given just before (every data set when given before\nany; in the order given), and lines made from planes (every target):\n",
+     "turn the measurements by ANGLE degrees (-360 to 360) about the axis of\n"
+     "trend T and plunge P, clockwise as seen looking down the axis in the\n"
+     "direction it plunges; what is drawn, counted, contoured and summed is\n"
+     "the turned data, and the trace's datum lines give it; --stats lists\n"
+     "the turns of each data set; example: --rotate 30/20/45",
+     take_rotate, true},
+    {"unfold", 0, "DD/D", Targets::all, nullptr,
+     "turn the measurements so that the bedding DD/D becomes horizontal: about\n"
+     "its strike, by its dip; example: --planes limbs.csv --unfold 120/40",
+     take_unfold, true},
+    {"unplunge", 0, "T/P", Targets::all, nullptr,
+     "turn the measurements so that the line T/P (a fold axis) becomes\n"
+     "horizontal at trend T: about the horizontal line square to it, by its\n"
+     "plunge; example: --unplunge 30/20",
+     take_unplunge, true},
+    {"intersections", 0, nullptr, Targets::all, nullptr,
+     "the line in which each pair of the planes of the data set before it\n"
+     "meet (the beta-diagram of a fold's bedding), as a data set of lines of\n"
+     "its own named with the Greek beta, styled, contoured and reckoned as\n"
+     "any; pairs closer than 1 degree to parallel are left out and counted\n"
+     "on standard error; at most 1000000 pairs; example: --planes bedding.csv\n"
+     "--intersections",
+     [](Parsed& p, const std::string&) { return add_derived(p, Derived::intersections, "--intersections"); }, true},
+    {"rakes", 0, nullptr, Targets::all, nullptr,
+     "the line each row of the planes file before it gives by its rake (a\n"
+     "rake or pitch column, or --columns rake=NAME): 0 to 180 degrees in the\n"
+     "plane from its strike by the right-hand rule, or a pitch with the side of\n"
+     "the strike it is measured from (35NE); as a data set of lines of its\n"
+     "own, named \"rakes in FILE\", turned with its planes; rows without a\n"
+     "rake keep their plane and are counted on standard error; example:\n"
+     "--planes faults.csv --rakes",
+     [](Parsed& p, const std::string&) { return add_derived(p, Derived::rakes, "--rakes"); }, true},
+    {"cone", 0, "ANGLE", Targets::all, nullptr,
+     "a small circle of half-angle ANGLE (0 to 180) about each line of the\n"
+     "data set before it, in its colour; where a cone rises above the\n"
+     "horizontal it goes on from the opposite side of the net, as the lines\n"
+     "it stands for do; example: --line 30/20 --cone 25",
+     take_cone, true},
+    {"small-circle", 0, "T/P/ANGLE", Targets::all, nullptr,
+     "a small circle of half-angle ANGLE (0 to 180) about the axis T/P, in\n"
+     "black; each small circle is marked \"small_circle T P ANGLE\" in the\n"
+     "trace; example: --small-circle 30/20/40",
+     take_small_circle, true},
     {"contours", 0, "schmidt|kamb|exponential-kamb", Targets::all,
      "\nDensity and statistics of the measurements (every target):\n",
      "contour the density (planes by their poles, lines as they are) on the\n"
@@ -889,6 +1091,15 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
     if (options.labels == Labels::major && options.major == 0)
         return std::string("--labels major needs --major");
 
+    // The turns given before any data set come first; a data set made
+    // from planes takes theirs, then its own.
+    std::vector<DataSet>& turned = options.figure.data_sets;
+    for (DataSet& set : turned) {
+        const std::vector<DataRotation>& first =
+            set.derived == Derived::none ? options.rotations : turned[set.derived_from].rotations;
+        set.rotations.insert(set.rotations.begin(), first.begin(), first.end());
+    }
+
     // What is given before any data set is every file's, under what is
     // given for a file itself.
     for (DataSet& set : options.figure.data_sets) {
@@ -906,6 +1117,11 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
         if (!own.group)
             own.group = common.group;
     }
+
+    for (std::size_t i = 0; i < options.set_contours.size() && i < turned.size(); ++i)
+        if (options.set_contours[i].method && turned[i].reading.group)
+            return "--contours after " + turned[i].source + " contours it as one data set, and --colour-by splits it: "
+                   + "give --contours before any data set, or leave out --colour-by";
 
     // The window's Print has none of the styling, and only paper has a sheet.
     for (std::size_t i = 0; i < option_count; ++i) {

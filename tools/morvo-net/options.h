@@ -63,6 +63,8 @@ struct Options {
     // with their styles, the contours and the statistics' figures.
     FigureRequest figure;
     ReadingOptions reading;
+    // The turns given before any data set, every data set's first.
+    std::vector<DataRotation> rotations;
     bool print = false;   // the printer target's page to the default printer
 
     // The densities contoured, put into the figure's request once the

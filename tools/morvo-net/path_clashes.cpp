@@ -59,7 +59,7 @@ Identity of_path(const std::string& path)
 // Whether the data set is read from standard input, however it is named.
 bool reads_standard_input(const DataSet& set)
 {
-    return !set.given_inline()
+    return !set.given_inline() && set.derived == Derived::none
            && (set.path == "-" || set.path == "/dev/stdin" || named_descriptor(set.path) == STDIN_FILENO);
 }
 
@@ -124,7 +124,7 @@ std::optional<std::string> path_clash(const Options& options)
     // An output may not be a file the run reads. Reading from a device, a
     // pipe or a socket that is also written to loses nothing.
     for (const DataSet& set : options.figure.data_sets) {
-        if (set.given_inline())
+        if (set.given_inline() || set.derived != Derived::none)
             continue;
         Identity read;
         read.exists = reads_standard_input(set) ? ::fstat(STDIN_FILENO, &read.info) == 0
