@@ -485,6 +485,32 @@ TEST(MorvoNetNotebooks, ColumnsAreNamedOrPlacedForTheFileBeforeOrForEvery)
     }
 }
 
+TEST(MorvoNetNotebooks, ASetsOwnContoursFollowItPastSetsSplitIntoGroups)
+{
+    QTemporaryDir dir;
+    const QString file = written(dir, "notebook.csv", notebook);
+    QByteArray cluster = "trend,plunge\n";
+    for (int i = 0; i < 30; ++i)
+        cluster += QByteArray::number(100 + i % 7) + ',' + QByteArray::number(30 + i % 5) + '\n';
+    const QString lines = written(dir, "cluster.csv", cluster);
+    const ToolRun run = morvo_net({"--planes", file, "--colour-by", "Type", "--lines", lines, "--contours", "kamb",
+                                   "--legend"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = lines_of(run.out);
+    // Three groups, then the lines: the fourth data set's contours, named
+    // after it, and none of the groups'.
+    EXPECT_EQ(ops.filter(QRegularExpression("^text_out \\d+ \\d+ Kamb contours of cluster.csv \\(sigma\\)$")).size(), 1)
+        << ops.filter(QRegularExpression("^text_out")).join('\n').toStdString();
+    EXPECT_FALSE(ops.filter(QRegularExpression("^contour \\S+ 4$")).isEmpty());
+    EXPECT_TRUE(ops.filter(QRegularExpression("^contour \\S+ [123]$")).isEmpty());
+
+    const ToolRun refused = morvo_net({"--planes", file, "--colour-by", "Type", "--contours", "kamb"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.startsWith("morvo-net: --contours after notebook.csv contours it as one data set, and "
+                                       "--colour-by splits it"))
+        << refused.err.toStdString();
+}
+
 TEST(MorvoNetNotebooks, LabelsAndColourGroupsShowInThePictureAndTheLegend)
 {
     QTemporaryDir dir;
