@@ -60,18 +60,23 @@ auto in_field(const Place& place, const Field& field, Read read)
     }
 }
 
+// Room for a number whose decimal comma is read as a point; a longer
+// field is no angle, and is read as it is, to be refused.
+using PointScratch = std::array<char, 32>;
+
 // A field's number with a decimal comma read as a point, where the fields
 // are not separated by commas (a spreadsheet's "120,5;45,2").
-std::string_view with_point(const Field& field, const Place& place, std::string& scratch)
+std::string_view with_point(const Field& field, const Place& place, PointScratch& scratch)
 {
     if (!place.decimal_comma)
         return field.text;
     const std::size_t comma = field.text.find(',');
-    if (comma == std::string_view::npos || field.text.find(',', comma + 1) != std::string_view::npos)
+    if (comma == std::string_view::npos || field.text.find(',', comma + 1) != std::string_view::npos
+        || field.text.size() > scratch.size())
         return field.text;
-    scratch.assign(field.text);
+    std::copy(field.text.begin(), field.text.end(), scratch.begin());
     scratch[comma] = '.';
-    return scratch;
+    return {scratch.data(), field.text.size()};
 }
 
 // A name as names are compared: in lower case, without blanks, "_" or "-".
@@ -275,7 +280,7 @@ struct PlaneFields {
 
 Plane plane_from(const PlaneFields& f, const Place& place)
 {
-    std::string scratch;
+    PointScratch scratch;
     const double azimuth = in_field(place, f.azimuth, [&] {
         return read_azimuth(with_point(f.azimuth, place, scratch), f.strike ? "strike" : "dip direction");
     });
@@ -314,7 +319,7 @@ Plane plane_from(const PlaneFields& f, const Place& place)
 
 Line line_from(const Field& trend_field, const Field& plunge_field, const Place& place)
 {
-    std::string scratch;
+    PointScratch scratch;
     double azimuth =
         in_field(place, trend_field, [&] { return read_azimuth(with_point(trend_field, place, scratch), "trend"); });
     double down = in_field(place, plunge_field, [&] { return read_plunge(with_point(plunge_field, place, scratch)); });
@@ -374,7 +379,7 @@ void read_rows(std::istream& in, std::string_view source, const ReadingOptions& 
 {
     RowReader rows(in, source);
     std::optional<Layout> layout;
-    std::vector<Role> orientation;
+    std::vector<int> orientation;  // the columns of the roles the reading needs
     while (rows.next()) {
         const Place place{source, rows.line(), rows.decimal_comma()};
         const Fields& fields = rows.fields();
@@ -382,7 +387,8 @@ void read_rows(std::istream& in, std::string_view source, const ReadingOptions& 
             layout = layout_of(fields, options, kind, place);
             if (layout->placed) {
                 check_header(*layout, place);
-                orientation = roles(*layout);
+                for (const Role role : roles(*layout))
+                    orientation.push_back(layout->index[at(role)]);
             }
             if (layout->header)
                 continue;
@@ -391,10 +397,13 @@ void read_rows(std::istream& in, std::string_view source, const ReadingOptions& 
             out.push_back(plain_row(fields, place));
             continue;
         }
-        if (!chosen(fields, *layout, options))
+        if (options.where && !chosen(fields, *layout, options))
             continue;
-        if (std::all_of(orientation.begin(), orientation.end(),
-                        [&](Role role) { return !field_in(fields, *layout, role); })) {
+        // The first column the row needs tells at once of most rows.
+        bool reading = !text_in(fields, orientation.front()).empty();
+        for (std::size_t i = 1; i < orientation.size() && !reading; ++i)
+            reading = !text_in(fields, orientation[i]).empty();
+        if (!reading) {
             if (notes != nullptr) {
                 if (notes->first_lines_without_reading.size() < lines_told)
                     notes->first_lines_without_reading.push_back(place.line);
@@ -425,7 +434,7 @@ std::string lines_text(std::int64_t count, const std::vector<std::int64_t>& firs
 // pitch from the end of the strike its side names.
 double rake_from(const Field& field, const Plane& plane, const Place& place)
 {
-    std::string scratch;
+    PointScratch scratch;
     const Rake rake = in_field(place, field, [&] { return read_rake(with_point(field, place, scratch)); });
     if (!rake.from)
         return rake.degrees;

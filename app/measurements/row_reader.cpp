@@ -80,6 +80,21 @@ std::size_t utf8_length(std::string_view text)
     return length;
 }
 
+// Whether the bytes are all ASCII: eight at a time, as most texts are.
+bool all_ascii(const char* bytes, std::size_t size)
+{
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + sizeof seen <= size; i += sizeof seen) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < size; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080U) == 0;
+}
+
 void append_utf8(std::uint32_t c, char* out, std::size_t& at)
 {
     const auto put = [&](std::uint32_t byte) { out[at++] = static_cast<char>(byte); };
@@ -135,6 +150,8 @@ bool RowReader::fill_chunk()
         if (encoding_ != Encoding::utf8) {
             chunk_begin_ = 0;
             chunk_end_ = read_utf16(chunk_.size());
+            // UTF-8 made from UTF-16 is UTF-8: no line of it needs a check.
+            chunk_ascii_ = true;
             if (chunk_end_ > 0)
                 return true;
             if (text_ended_)
@@ -160,6 +177,8 @@ bool RowReader::fill_chunk()
                 continue;
             }
         }
+        // A block of nothing but ASCII spares its lines the UTF-8 check.
+        chunk_ascii_ = all_ascii(chunk_.data(), chunk_end_);
         return chunk_end_ > 0;
     }
 }
@@ -257,6 +276,7 @@ bool RowReader::read_line()
     // gone on over several lines inside a quoted field.
     const std::int64_t row_start = row_.empty() ? line_ + 1 : row_line_;
     const std::size_t line_start = row_.size();
+    bool ascii = true;
     bool any = false;
     for (;;) {
         if (chunk_begin_ == chunk_end_ && !fill_chunk()) {
@@ -267,6 +287,7 @@ bool RowReader::read_line()
         }
         // The line feed of a CRLF whose carriage return ended the line
         // before, at the end of a block.
+        ascii = ascii && chunk_ascii_;
         if (newline_ends_last_line_) {
             newline_ends_last_line_ = false;
             if (chunk_[chunk_begin_] == '\n' && ++chunk_begin_ == chunk_end_)
@@ -304,7 +325,8 @@ bool RowReader::read_line()
         throw reading_error(source_, row_start, 0, "the row is longer than 1 MiB");
     if (!row_.empty() && row_.back() == '\r')
         row_.pop_back();
-    check_utf8(line_start);
+    if (!ascii)
+        check_utf8(line_start);
     return true;
 }
 

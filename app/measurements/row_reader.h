@@ -69,6 +69,7 @@ private:
     std::string unquoted_;  // the quoted fields' contents
     std::vector<char> chunk_;  // a block of the text, read ahead, in UTF-8
     bool text_started_ = false;
+    bool chunk_ascii_ = true;  // the block holds no byte past ASCII
     enum class Encoding { utf8, utf16_little_endian, utf16_big_endian };
     Encoding encoding_ = Encoding::utf8;
     std::vector<unsigned char> utf16_;  // UTF-16 bytes read and not yet turned into UTF-8
