@@ -354,6 +354,15 @@ void RowReader::choose_separators()
         separators_ = Separators::commas;
     else
         separators_ = Separators::blanks;
+    // What ends a field's text: its separator, a comment, and blanks
+    // where blanks separate.
+    field_stops_.fill(false);
+    field_stops_['#'] = true;
+    if (const char c = separator(); c != '\0')
+        field_stops_[static_cast<unsigned char>(c)] = true;
+    else
+        for (const char c : {' ', '\t', '\v', '\f'})
+            field_stops_[static_cast<unsigned char>(c)] = true;
 }
 
 // The separator's character; none ('\0') where runs of blanks separate.
@@ -374,20 +383,24 @@ void RowReader::split()
     spans_.clear();
     unquoted_.clear();
     // Held apart from the members, so that the loops below need not read
-    // them again after every field they store.
+    // them again after every field they store; a quoted field over several
+    // lines grows the row, and they are taken again after it.
     const char separator_char = separator();
     const bool blanks = separator_char == '\0';
     const bool tab_is_blank = separator_char != '\t';
+    const std::array<bool, 256>& stops = field_stops_;
+    const char* text = row_.data();
+    std::size_t size = row_.size();
     const auto is_separator = [separator_char](char c) { return c == separator_char && c != '\0'; };
     const auto is_blank = [tab_is_blank](char c) {
         return c == ' ' || c == '\v' || c == '\f' || (c == '\t' && tab_is_blank);
     };
     std::size_t i = 0;
     const auto skip_blanks = [&] {
-        while (i < row_.size() && is_blank(row_[i]))
+        while (i < size && is_blank(text[i]))
             ++i;
     };
-    const auto at_end = [&] { return i >= row_.size() || row_[i] == '#'; };
+    const auto at_end = [&] { return i >= size || text[i] == '#'; };
     bool after_separator = false;
     for (;;) {
         skip_blanks();
@@ -396,22 +409,24 @@ void RowReader::split()
                 spans_.push_back({false, i, i});
             break;
         }
-        if (is_separator(row_[i])) {
+        if (is_separator(text[i])) {
             spans_.push_back({false, i, i});
             ++i;
             after_separator = true;
             continue;
         }
-        if (row_[i] == '"') {
+        if (text[i] == '"') {
             const std::size_t begin = unquoted_.size();
             i = read_quoted(i + 1);
+            text = row_.data();
+            size = row_.size();
             spans_.push_back({true, begin, unquoted_.size()});
         } else {
             const std::size_t begin = i;
-            while (i < row_.size() && !is_separator(row_[i]) && row_[i] != '#' && !(blanks && is_blank(row_[i])))
+            while (i < size && !stops[static_cast<unsigned char>(text[i])])
                 ++i;
             std::size_t end = i;
-            while (end > begin && is_blank(row_[end - 1]))
+            while (end > begin && is_blank(text[end - 1]))
                 --end;
             spans_.push_back({false, begin, end});
         }
@@ -419,7 +434,7 @@ void RowReader::split()
         skip_blanks();
         if (at_end())
             break;
-        if (is_separator(row_[i])) {
+        if (is_separator(text[i])) {
             ++i;
             after_separator = true;
         } else if (blanks && i != field_end) {
@@ -431,8 +446,8 @@ void RowReader::split()
     }
     fields_.clear();
     for (const Span& span : spans_) {
-        const std::string& text = span.quoted ? unquoted_ : row_;
-        fields_.emplace_back(text.data() + span.begin, span.end - span.begin);
+        const std::string& from = span.quoted ? unquoted_ : row_;
+        fields_.emplace_back(from.data() + span.begin, span.end - span.begin);
     }
 }
 

@@ -16,6 +16,7 @@
 // text must be UTF-8. Only the current row is held, so memory does not
 // grow with the text.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -83,6 +84,7 @@ private:
     std::vector<std::string_view> fields_;
     enum class Separators { undecided, blanks, commas, semicolons, tabs };
     Separators separators_ = Separators::undecided;
+    std::array<bool, 256> field_stops_{};  // the bytes that end a field's text, by the separator
     std::int64_t line_ = 0;
     std::int64_t row_line_ = 0;
 };
