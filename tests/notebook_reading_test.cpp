@@ -98,6 +98,9 @@ TEST(ColumnsOption, NamesOrPlacesTheColumns)
     // A named column wins over the one the header's name would give.
     EXPECT_EQ(planes_of("dd,dip,corrected dd\n100,45,120\n", with_columns({{Role::dip_direction, "corrected dd"}})),
               (std::vector<Plane>{{120, 45}}));
+    // Under a header, a station number and the latitude and longitude
+    // before the orientation are left alone.
+    EXPECT_EQ(planes_of("Station,Lat,Lon,Dip Direction,Dip\n7,46.52,6.63,120,45\n"), (std::vector<Plane>{{120, 45}}));
     // Placed in a file without a header: the station and the latitude and
     // longitude are left alone.
     EXPECT_EQ(planes_of("7,46.52,6.63,120,45\n8,46.5,6.6,300,10\n",
