@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace morvo {
 namespace {
@@ -151,6 +152,20 @@ std::optional<double> compass_azimuth(std::string_view letters)
     return std::nullopt;
 }
 
+// A number with only letters after it (45SE, 35NE): the number and the
+// letters, or a FieldError naming the field.
+std::pair<Leading, std::string_view> number_and_letters(std::string_view text, std::string_view name)
+{
+    const auto number = leading_number(text);
+    const std::string_view letters = number ? text.substr(number->length) : text;
+    bool only_letters = true;
+    for (const char c : letters)
+        only_letters = only_letters && is_letter(c);
+    if (!number || !only_letters)
+        throw FieldError(not_a_number(name, text));
+    return {*number, letters};
+}
+
 }  // namespace
 
 double azimuth_difference(double a, double b)
@@ -185,16 +200,10 @@ double read_azimuth(std::string_view text, std::string_view name)
 
 Dip read_dip(std::string_view text)
 {
-    const auto number = leading_number(text);
-    const std::string_view letters = number ? text.substr(number->length) : text;
-    bool only_letters = true;
-    for (const char c : letters)
-        only_letters = only_letters && is_letter(c);
-    if (!number || !only_letters)
-        throw FieldError(not_a_number("dip", text));
-    if (number->too_large || !between(number->value, 0, 90))
+    const auto [number, letters] = number_and_letters(text, "dip");
+    if (number.too_large || !between(number.value, 0, 90))
         throw FieldError(said("dip", text) + " is not between 0 and 90");
-    Dip dip{number->value + 0.0, std::nullopt};
+    Dip dip{number.value + 0.0, std::nullopt};
     if (!letters.empty()) {
         dip.towards = compass_azimuth(letters);
         if (!dip.towards)
@@ -206,25 +215,19 @@ Dip read_dip(std::string_view text)
 
 Rake read_rake(std::string_view text)
 {
-    const auto number = leading_number(text);
-    const std::string_view letters = number ? text.substr(number->length) : text;
-    bool only_letters = true;
-    for (const char c : letters)
-        only_letters = only_letters && is_letter(c);
-    if (!number || !only_letters)
-        throw FieldError(not_a_number("rake", text));
+    const auto [number, letters] = number_and_letters(text, "rake");
     if (letters.empty()) {
-        if (number->too_large || !between(number->value, 0, 180))
+        if (number.too_large || !between(number.value, 0, 180))
             throw FieldError(said("rake", text) + " is not between 0 and 180");
-        return {number->value + 0.0, std::nullopt};
+        return {number.value + 0.0, std::nullopt};
     }
     const auto side = compass_azimuth(letters);
     if (!side)
         throw FieldError(said("pitch", text) + ": " + quoted(letters)
                          + " is not a direction (N, NE, E, SE, S, SW, W or NW)");
-    if (number->too_large || !between(number->value, 0, 90))
+    if (number.too_large || !between(number.value, 0, 90))
         throw FieldError(said("pitch", text) + " is not between 0 and 90");
-    return {number->value + 0.0, side};
+    return {number.value + 0.0, side};
 }
 
 double read_plunge(std::string_view text)

@@ -484,24 +484,31 @@ ColumnName ColumnName::from_text(std::string_view text)
 
 std::string ColumnName::as_given() const { return place > 0 ? std::to_string(place) : name; }
 
-std::string rows_passed_over_text(std::string_view source, const ReadingNotes& notes)
+namespace {
+
+// "SOURCE: COUNT rows … (lines A, B, …)", worded for one row or more;
+// empty for none.
+std::string rows_told(std::string_view source, std::int64_t count, const char* one, const char* many,
+                      const std::vector<std::int64_t>& first_lines)
 {
-    const std::int64_t count = notes.rows_without_reading;
     if (count == 0)
         return {};
-    return std::string(source) + ": " + std::to_string(count)
-           + (count == 1 ? " row without a reading passed over (line " : " rows without a reading passed over (lines ")
-           + lines_text(count, notes.first_lines_without_reading) + ")";
+    return std::string(source) + ": " + std::to_string(count) + (count == 1 ? one : many)
+           + lines_text(count, first_lines) + ")";
+}
+
+}  // namespace
+
+std::string rows_passed_over_text(std::string_view source, const ReadingNotes& notes)
+{
+    return rows_told(source, notes.rows_without_reading, " row without a reading passed over (line ",
+                     " rows without a reading passed over (lines ", notes.first_lines_without_reading);
 }
 
 std::string rows_without_rake_text(std::string_view source, const ReadingNotes& notes)
 {
-    const std::int64_t count = notes.rows_without_rake;
-    if (count == 0)
-        return {};
-    return std::string(source) + ": " + std::to_string(count)
-           + (count == 1 ? " plane without a rake gives no line (line " : " planes without a rake give no line (lines ")
-           + lines_text(count, notes.first_lines_without_rake) + ")";
+    return rows_told(source, notes.rows_without_rake, " plane without a rake gives no line (line ",
+                     " planes without a rake give no line (lines ", notes.first_lines_without_rake);
 }
 
 void read_planes(std::istream& in, std::string_view source, const ReadingOptions& options, std::vector<Plane>& planes,

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <ios>
 #include <istream>
@@ -258,11 +257,11 @@ void RowReader::check_utf8(std::size_t from) const
             return;
         const std::size_t length = utf8_length(line.substr(i));
         if (length == 0) {
-            std::array<char, 8> byte{};
-            std::snprintf(byte.data(), byte.size(), "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(line[i])));
+            constexpr const char* hex = "0123456789ABCDEF";
+            const auto value = static_cast<unsigned char>(line[i]);
+            const std::string byte{'0', 'x', hex[value >> 4], hex[value & 0xF]};
             throw reading_error(source_, line_, 0,
-                                "the file is not UTF-8 text (byte " + std::string(byte.data())
-                                    + " here is not UTF-8): save it as UTF-8");
+                                "the file is not UTF-8 text (byte " + byte + " here is not UTF-8): save it as UTF-8");
         }
         i += length;
     }
