@@ -14,6 +14,7 @@
 #include "data_sets.h"
 #include "density_grid.h"
 #include "geometry.h"
+#include "legend.h"
 #include "measurement_drawing.h"
 #include "net.h"
 #include "projection.h"

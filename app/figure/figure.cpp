@@ -46,7 +46,8 @@ Figure build_figure(FigureRequest request)
 }
 
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
-                        const NetParams& net, const std::optional<std::string>& caption)
+                        const NetParams& net, const std::optional<std::string>& caption,
+                        const LegendPlace& legend_place)
 {
     const FigureRequest& request = figure.request;
     try {
@@ -74,15 +75,22 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
             canvas.text_out(at.x, at.y, *caption);
         }
         if (figure.has_overlay()) {
-            const DeviceSizes sizes = device_sizes(rendering);
+            const DeviceSizes sizes = device_sizes(rendering, figure);
+            const Font font = legend_font(rendering, figure);
             for (const ContourFigure& c : contours)
                 draw_contour_lines(canvas, net, c, sizes);
+            canvas.font = font;
             draw_data_sets(canvas, net, request.data_sets, request.common_style, sizes);
+            canvas.font = rendering.font;
             draw_cones(canvas, net, request, sizes);
             draw_statistics_figures(canvas, net, figure, sizes);
             draw_north_mark(canvas, net, labelled(net), sizes);
-            if (request.legend)
-                draw_legend(canvas, net, request.data_sets, request.common_style, sizes, legend_rows(figure));
+            if (request.legend) {
+                canvas.font = font;
+                const std::vector<LegendRow> rows = legend_rows(figure);
+                draw_legend(canvas, net, legend_of(figure, rows), sizes, legend_place);
+                canvas.font = rendering.font;
+            }
         }
     } catch (const RuntimeError& e) {
         return e.what();
@@ -125,12 +133,36 @@ std::optional<Colour> net_colour(const Figure& figure)
     return std::nullopt;
 }
 
-DeviceSizes device_sizes(const Rendering& rendering)
+Legend legend_of(const Figure& figure, const std::vector<LegendRow>& rows)
+{
+    return {figure.data_sets(), figure.request.common_style, rows};
+}
+
+namespace {
+
+bool on_screen(const Rendering& rendering)
+{
+    return rendering.picture.has_value() || rendering.units_per_inch == screen_dots_per_inch;
+}
+
+}  // namespace
+
+Font legend_font(const Rendering& rendering, const Figure& figure)
+{
+    Font font = rendering.font;
+    if (!on_screen(rendering))
+        font.size_points = figure.request.font_points;
+    return font;
+}
+
+DeviceSizes device_sizes(const Rendering& rendering, const Figure& figure)
 {
     // Sizes on paper are millimetres at echelle units a centimetre; on the
     // screen's picture, pixels.
-    const bool on_screen = rendering.picture.has_value() || rendering.units_per_inch == screen_dots_per_inch;
-    return {on_screen ? 1.0 : echelle / 10, label_height(rendering), on_screen};
+    const bool screen = on_screen(rendering);
+    const int legend =
+        points_to_pixels(legend_font(rendering, figure).size_points, static_cast<int>(std::lround(rendering.units_per_inch)));
+    return {screen ? 1.0 : echelle / 10, label_height(rendering), screen, legend};
 }
 
 int label_height(const Rendering& rendering)

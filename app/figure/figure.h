@@ -10,6 +10,7 @@
 #include "contour_figure.h"
 #include "data_sets.h"
 #include "geometry.h"
+#include "legend.h"
 #include "measurement.h"
 #include "measurement_drawing.h"
 #include "net.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace morvo {
+
+inline constexpr int default_font_points = 8;
+inline constexpr int least_font_points = 6;
+inline constexpr int most_font_points = 72;
 
 // A small circle drawn on its own: the cone of the half-angle, degrees,
 // about the axis.
@@ -41,6 +46,8 @@ struct FigureRequest {
     // The net's lines; by default the rendering's pen, a light grey behind data.
     std::optional<Colour> net_colour;
     bool legend = false;
+    // The legend's and the labels' type on paper, points.
+    int font_points = default_font_points;
     bool girdle = false;  // the pi-girdle and fold axis of each data set of planes
     // The mean direction and its 95 % cone of each data set (of planes,
     // their poles').
@@ -74,8 +81,10 @@ Figure build_figure(FigureRequest request);
 // parameters say, and the figure over it, with the caption under the net
 // when one is given. Returns the runtime's message when the drawing stops
 // on an error, with what was drawn kept.
+// On paper the legend goes where the place says.
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
-                        const NetParams& net, const std::optional<std::string>& caption = std::nullopt);
+                        const NetParams& net, const std::optional<std::string>& caption = std::nullopt,
+                        const LegendPlace& legend_place = {});
 
 // The colour the net's lines take, when not the rendering's pen's.
 std::optional<Colour> net_colour(const Figure& figure);
@@ -88,9 +97,16 @@ std::string figure_title(const Figure& figure, std::int32_t step);
 // with their values, then each density's levels.
 std::vector<LegendRow> legend_rows(const Figure& figure);
 
-// How the rendering's millimetres (pixels on screen) and its type height
-// come out in device units.
-DeviceSizes device_sizes(const Rendering& rendering);
+// The legend and its rows.
+Legend legend_of(const Figure& figure, const std::vector<LegendRow>& rows);
+
+// How the rendering's millimetres (pixels on screen), its type height and
+// the legend's come out in device units.
+DeviceSizes device_sizes(const Rendering& rendering, const Figure& figure);
+
+// The legend's and the labels' type: the rendering's, of the figure's size
+// on paper.
+Font legend_font(const Rendering& rendering, const Figure& figure);
 
 // The caption's place, below the net and its labels, and the height the
 // caption and the labels are reckoned with, in device units.

@@ -5,6 +5,7 @@
 #include "number_text.h"
 #include "printable_text.h"
 #include "projection.h"
+#include "text_width.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,35 @@ void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Di
     canvas.polyline(points);
 }
 
+std::vector<LabelPlace> label_places(const NetPlane& plane, const DataSet& set, const SettledStyle& style)
+{
+    std::vector<LabelPlace> places;
+    const auto add = [&](std::size_t i, Point at) {
+        if (i < set.labels.size() && !set.labels[i].empty())
+            places.push_back({at, set.labels[i]});
+    };
+    if (set.kind == DataKind::lines) {
+        for (std::size_t i = 0; i < set.lines.size() && i < set.labels.size(); ++i)
+            add(i, device_point(plane, direction(set.lines[i])));
+        return places;
+    }
+    const bool poles = style.as != PlaneDrawing::great_circles;
+    for (std::size_t i = 0; i < set.planes.size() && i < set.labels.size(); ++i) {
+        const Plane& p = set.planes[i];
+        add(i, poles ? device_point(plane, direction(pole(p)))
+                     : device_point(plane, direction(Line{p.dip_direction, p.dip})));
+    }
+    return places;
+}
+
+TextBox label_box(const LabelPlace& label, int h, const DeviceSizes& sizes)
+{
+    const int height = sizes.legend_height;
+    const int left = label.at.x + h + std::max(1, height / 4);
+    const int top = label.at.y - height / 2;
+    return {left, top, left + text_width(printable_text(label.text), height), top + height};
+}
+
 namespace {
 
 void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
@@ -117,16 +147,14 @@ void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
     draw_directions(canvas, plane, great_circle(p));
 }
 
-// The labels of a set's measurements, each beside its place (a symbol's
-// centre, a great circle's lowest point), clear of a symbol h device units
-// each side.
-void draw_labels(Canvas& canvas, const std::vector<Point>& places, const std::vector<std::string>& labels, int h,
+void draw_labels(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
                  const DeviceSizes& sizes)
 {
-    const int gap = std::max(1, sizes.text_height / 4);
-    for (std::size_t i = 0; i < places.size() && i < labels.size(); ++i)
-        if (!labels[i].empty())
-            canvas.text_out(places[i].x + h + gap, places[i].y - sizes.text_height / 2, printable_text(labels[i]));
+    const int h = std::max(half_size(style, sizes), 1);
+    for (const LabelPlace& label : label_places(plane, set, style)) {
+        const TextBox box = label_box(label, h, sizes);
+        canvas.text_out(box.left, box.top, printable_text(label.text));
+    }
 }
 
 void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
@@ -135,16 +163,12 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
     use_style(canvas, style, sizes);
     const int h = half_size(style, sizes);
     const bool noted = canvas.keeps_notes();
-    const bool labelled = !set.labels.empty();
-    std::vector<Point> places;
     if (set.kind == DataKind::lines) {
         for (const Line& line : set.lines) {
             if (noted)
                 canvas.annotate("datum line " + number_text(line.trend) + ' ' + number_text(line.plunge));
             const Point p = device_point(plane, direction(line));
             draw_symbol(canvas, style.symbol, p, h);
-            if (labelled)
-                places.push_back(p);
         }
     } else {
         const bool circles = style.as != PlaneDrawing::poles;
@@ -161,24 +185,13 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
                     canvas.annotate("datum pole " + read);
                 draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
             }
-            if (labelled)
-                places.push_back(poles ? device_point(plane, direction(pole(p)))
-                                       : device_point(plane, direction(Line{p.dip_direction, p.dip})));
         }
     }
-    if (labelled) {
+    if (!set.labels.empty()) {
         canvas.pen = text_pen;
         canvas.brush = text_brush;
-        draw_labels(canvas, places, set.labels, std::max(h, 1), sizes);
+        draw_labels(canvas, plane, set, style, sizes);
     }
-}
-
-int line_height(const DeviceSizes& sizes) { return sizes.text_height * 3 / 2; }
-
-int text_width(const std::string& text, const DeviceSizes& sizes)
-{
-    // As the labels are reckoned: 0.6 of the type height a character.
-    return static_cast<int>(std::ceil(0.6 * sizes.text_height * static_cast<double>(text.size())));
 }
 
 }  // namespace
@@ -198,6 +211,11 @@ void draw_data_sets(Canvas& canvas, const NetParams& net, const std::vector<Data
 int north_mark_top(const NetParams& net, bool net_labelled, const DeviceSizes& sizes)
 {
     const int h = sizes.text_height;
+    if (net.style.labels == Labels::azimuth) {
+        // Just over the "0" that labels north.
+        const std::vector<AzimuthLabel> labels = azimuth_labels(net);
+        return labels.front().y - h / 4 - h;
+    }
     const int circle = std::abs(round_to_int(net.radius * net.scale));
     const int above = net_labelled ? std::max(circle, std::abs(round_to_int(net.label_ring))) + 2 * h
                                    : circle + h + h / 2;
@@ -206,88 +224,7 @@ int north_mark_top(const NetParams& net, bool net_labelled, const DeviceSizes& s
 
 void draw_north_mark(Canvas& canvas, const NetParams& net, bool net_labelled, const DeviceSizes& sizes)
 {
-    canvas.text_out(net.centre.x - text_width("N", sizes) / 2, north_mark_top(net, net_labelled, sizes), "N");
-}
-
-std::string legend_text(const DataSet& set, const SettledStyle& style)
-{
-    return style.name + " (" + std::to_string(set.count()) + ")";
-}
-
-LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                     const DeviceSizes& sizes, std::span<const LegendRow> more)
-{
-    int widest = 0;
-    for (const DataSet& set : sets)
-        widest = std::max(widest, text_width(legend_text(set, settled_style(set, common, sizes.on_screen)), sizes));
-    for (const LegendRow& row : more)
-        widest = std::max(widest, text_width(row.text, sizes));
-    const int h = sizes.text_height;
-    const int width = 2 * h + widest;
-    const int height = line_height(sizes) * static_cast<int>(sets.size() + more.size());
-    if (sizes.on_screen) {
-        return {h, h, h + width, h + height};
-    }
-    // Beside the net, clear of its right-hand labels (three digits and
-    // their offset).
-    const int circle = std::abs(round_to_int(net.radius * net.scale));
-    const int ring = std::abs(round_to_int(net.label_ring));
-    const int left = net.centre.x + std::max(circle, ring) + 3 * h;
-    const int top = net.centre.y - circle;
-    return {left, top, left + width, top + height};
-}
-
-void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                 const DeviceSizes& sizes, std::span<const LegendRow> more)
-{
-    const Pen pen = canvas.pen;
-    const Brush brush = canvas.brush;
-    const LegendBox box = legend_box(net, sets, common, sizes, more);
-    const int h = sizes.text_height;
-    int y = box.top;
-    for (const DataSet& set : sets) {
-        const SettledStyle style = settled_style(set, common, sizes.on_screen);
-        use_style(canvas, style, sizes);
-        const Point mark{box.left + h / 2, y + h / 2};
-        const bool stroke_only = set.kind == DataKind::planes && style.as == PlaneDrawing::great_circles;
-        if (stroke_only) {
-            canvas.move_to(box.left, mark.y);
-            canvas.line_to(box.left + h + h / 2, mark.y);
-        } else {
-            draw_symbol(canvas, style.symbol, mark, std::min(half_size(style, sizes), h / 2));
-        }
-        canvas.pen = pen;
-        canvas.brush = brush;
-        canvas.text_out(box.left + 2 * h, y, legend_text(set, style));
-        y += line_height(sizes);
-    }
-    for (const LegendRow& row : more) {
-        const int thin = device_units(sizes.on_screen ? 1.0 : 0.25, sizes);
-        canvas.pen = Pen{black, thin, PenStyle::solid, PenMode::copy};
-        canvas.brush = Brush{row.colour, true};
-        const Point mark{box.left + h / 2, y + h / 2};
-        switch (row.mark) {
-        case LegendRow::Mark::swatch:
-            canvas.rectangle(box.left, y, box.left + h + h / 2 + 1, y + h + 1);
-            break;
-        case LegendRow::Mark::stroke:
-            canvas.pen.colour = row.colour;
-            canvas.move_to(box.left, y + h / 2);
-            canvas.line_to(box.left + h + h / 2, y + h / 2);
-            break;
-        case LegendRow::Mark::square:
-        case LegendRow::Mark::diamond:
-            draw_figure_mark(canvas, row.mark == LegendRow::Mark::square ? FigureMark::square : FigureMark::diamond,
-                             mark, std::max(1, h * 3 / 8), row.colour, thin);
-            break;
-        case LegendRow::Mark::none:
-            break;
-        }
-        canvas.pen = pen;
-        canvas.brush = brush;
-        canvas.text_out(box.left + 2 * h, y, row.text);
-        y += line_height(sizes);
-    }
+    canvas.text_out(net.centre.x - text_width("N", sizes.text_height) / 2, north_mark_top(net, net_labelled, sizes), "N");
 }
 
 }  // namespace morvo

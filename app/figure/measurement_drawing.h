@@ -13,7 +13,6 @@
 #include "net.h"
 #include "projection.h"
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,9 @@ namespace morvo {
 // How the command line's sizes become device units.
 struct DeviceSizes {
     double units_per_size;  // device units per millimetre (per pixel on screen)
-    int text_height;        // of the canvas's font, device units
+    int text_height;        // of the net's type, device units
     bool on_screen;
+    int legend_height = 0;  // of the legend's and labels' type, device units
 };
 
 // The net's plane as the measurements are projected onto it.
@@ -57,13 +57,6 @@ void draw_north_mark(Canvas& canvas, const NetParams& net, bool net_labelled, co
 // The top of the "N", device units.
 int north_mark_top(const NetParams& net, bool net_labelled, const DeviceSizes& sizes);
 
-struct LegendBox {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
 // The marks of the statistics' figures: the fold axis a square, the mean
 // a diamond.
 enum class FigureMark { square, diamond };
@@ -76,27 +69,23 @@ Colour contrasting(Colour colour);
 // reads over symbols of any colour.
 void draw_figure_mark(Canvas& canvas, FigureMark mark, Point p, int h, Colour colour, int outline_width);
 
-// A line of the legend after the data sets': its text after a swatch of
-// the colour, a stroke of it, a statistics' mark in it, or nothing.
-struct LegendRow {
-    enum class Mark { none, stroke, swatch, square, diamond };
-    Mark mark = Mark::none;
-    Colour colour = black;
+// Where the labels of a data set's measurements are written: each
+// measurement's place (its symbol's centre, a great circle's lowest point)
+// and its text, for those that have one.
+struct LabelPlace {
+    Point at;
     std::string text;
 };
+std::vector<LabelPlace> label_places(const NetPlane& plane, const DataSet& set, const SettledStyle& style);
 
-// Where the legend goes: beside the net on paper, in the picture's
-// top-left corner on screen; its size reckoned with the type height as the
-// labels are.
-LegendBox legend_box(const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                     const DeviceSizes& sizes, std::span<const LegendRow> more = {});
-
-// One line a data set: its symbol (or a stroke of its great circles), its
-// name and how many measurements it holds; then the rows given.
-void draw_legend(Canvas& canvas, const NetParams& net, const std::vector<DataSet>& sets, const DataStyle& common,
-                 const DeviceSizes& sizes, std::span<const LegendRow> more = {});
-
-// "name (12)": a legend line's text.
-std::string legend_text(const DataSet& set, const SettledStyle& style);
+// The box a label takes beside its place, clear of a symbol h device units
+// each side.
+struct TextBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+TextBox label_box(const LabelPlace& label, int h, const DeviceSizes& sizes);
 
 }  // namespace morvo

@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "data_sets.h"
 #include "figure.h"
+#include "legend.h"
 #include "measurement_drawing.h"
 #include "net.h"
 #include "orientation_statistics.h"

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvo {
 namespace {
@@ -188,27 +190,33 @@ void draw_overlay_marks(Canvas& canvas, const NetParams& net)
     }
 }
 
-// Azimuths 0 to 330, every 30 degrees clockwise from north, each centred
-// just outside the outer circle. A label's size is reckoned from the
-// parallels' label offsets, which are about half the type's height.
 void draw_azimuth_labels(Canvas& canvas, const NetParams& net)
 {
+    for (const AzimuthLabel& label : azimuth_labels(net))
+        canvas.text_out(label.x, label.y, label.text);
+}
+
+}  // namespace
+
+std::vector<AzimuthLabel> azimuth_labels(const NetParams& net)
+{
+    // A label's size is reckoned from the parallels' label offsets, which
+    // are about half the type's height.
     const double half_height = net.right_label.up;
     const double digit_width = 1.2 * half_height;
     const double ring = std::abs(net.radius * net.scale) + half_height;
+    std::vector<AzimuthLabel> labels;
     for (std::int32_t azimuth = 0; azimuth < 360; azimuth += 30) {
-        const std::string text = std::to_string(azimuth);
+        std::string text = std::to_string(azimuth);
         const double half_width = digit_width * static_cast<double>(text.size()) / 2;
         const double east = std::sin(radians(azimuth)), north = std::cos(radians(azimuth));
         // Out far enough that the text's box clears the circle.
         const double out = ring + std::abs(east) * half_width + std::abs(north) * half_height;
-        const int x = round_to_int(net.centre.x + east * out - half_width);
-        const int y = round_to_int(net.centre.y - north * out - half_height);
-        canvas.text_out(x, y, text);
+        labels.push_back({std::move(text), round_to_int(net.centre.x + east * out - half_width),
+                          round_to_int(net.centre.y - north * out - half_height), 2 * half_width, 2 * half_height});
     }
+    return labels;
 }
-
-}  // namespace
 
 NetParams screen_net(int radius, int width, int height)
 {

@@ -7,6 +7,8 @@
 #include "projection.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace morvo {
 
@@ -57,6 +59,18 @@ NetParams screen_net(int radius, int width, int height);
 
 // Device units per centimetre on the printed page.
 inline constexpr double echelle = 117.66;
+
+// An azimuth of the outer circle's labels, 0 to 330 every 30 degrees
+// clockwise from north: its text, the top left of its box, device units,
+// and the box's size, each centred just outside the outer circle.
+struct AzimuthLabel {
+    std::string text;
+    int x;
+    int y;
+    double width;
+    double height;
+};
+std::vector<AzimuthLabel> azimuth_labels(const NetParams& net);
 
 // The printed net for a radius in centimetres: its centre lies radius + 2 cm
 // from the left of the printable area and 10.5 cm from its top.

@@ -653,7 +653,8 @@ const OptionSpec option_table[] = {
      }},
     {"place", 0, "left|centre", Targets::paper, nullptr,
      "left: the centre radius + 2 cm from the left edge and 10.5 cm from the\n"
-     "top, as printed (default); centre: at the centre of the sheet",
+     "top, as printed (default); centre: at the centre of the sheet (with a\n"
+     "legend under it, the two together)",
      [](Parsed& p, const std::string& value) -> std::optional<std::string> {
          if (value != "left" && value != "centre")
              return not_one_of("--place", "left or centre", value);
@@ -933,9 +934,20 @@ const OptionSpec option_table[] = {
      "names each data set with its symbol and count, the girdles, fold axes\n"
      "and means drawn with their values (\"Fold axis 118/22\", \"Mean 296/15,\n"
      "alpha95 4.2 degrees\"), and the contour levels with their unit (and\n"
-     "colours with --fill): beside the net on paper, in the top-left corner\n"
-     "on screen",
+     "colours with --fill): on paper beside the net, or under it in columns\n"
+     "where the sheet has no room beside; in the top-left corner on screen",
      figure_switch_on<&FigureRequest::legend>},
+    {"font-size", 0, "PT", Targets::paper, nullptr,
+     "the legend's and the labels' type on paper in whole points, from 6 to\n"
+     "72 (default 8); example: --font-size 7",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto points = whole_number(value);
+         if (!points || *points < least_font_points || *points > most_font_points)
+             return "--font-size takes whole points from " + std::to_string(least_font_points) + " to "
+                    + std::to_string(most_font_points) + ", not \"" + value + "\"";
+         p.options.figure.font_points = *points;
+         return std::nullopt;
+     }},
     {"print", 0, nullptr, Targets::all, nullptr,
      "print the printer target's page on the default printer, as the window's\n"
      "Print does, instead of writing a file",

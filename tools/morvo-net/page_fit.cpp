@@ -2,61 +2,37 @@
 
 #include "arithmetic.h"
 #include "conversions.h"
-#include "measurement_drawing.h"
+#include "figure_extent.h"
+#include "legend.h"
 #include "runtime_error.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace morvo {
 namespace {
 
-struct Box {
-    double left;
-    double top;
-    double right;
-    double bottom;
-};
-
-// What the net covers on the sheet, in device units, reckoning each label
-// as three digits of 0.6 of the type's height in width and 1.2 of it in
-// height.
-Box extent_of(const Options& options, const Figure& figure, const Sheet& sheet, const NetParams& net,
-              int text_height)
+// Where the sheet lets a figure be drawn: all of it but the margin.
+Extent room_of(const Sheet& sheet)
 {
-    const double pen = std::max(net.style.minor_width, net.style.major_width);
-    const double circle = std::abs(net.radius * net.scale) + pen / 2;
-    const double cx = net.centre.x, cy = net.centre.y;
-    Box box{cx - circle, cy - circle, cx + circle, cy + circle};
-    const double digit = 0.6 * text_height, line = 1.2 * text_height;
-    if (net.style.labels != Labels::none) {
-        const double ring = std::abs(std::round(net.label_ring));
-        box.left = std::min(box.left, cx - ring - net.mirrored_label_hundreds.left);
-        box.right = std::max(box.right, cx + ring - net.right_label.left + 3 * digit);
-        box.top = std::min(box.top, cy - ring - net.right_label.up);
-        box.bottom = std::max(box.bottom, cy + ring - net.right_label.up + line);
-    }
-    if (options.caption) {
-        const Point at = caption_place(net, text_height);
-        box.bottom = std::max(box.bottom, at.y + line);
-        box.right = std::max(box.right, at.x + static_cast<double>(title_for(options, figure).size()) * digit);
-    }
-    if (figure.has_overlay()) {
-        const DeviceSizes sizes = device_sizes(sheet.rendering);
-        box.top = std::min(box.top, static_cast<double>(north_mark_top(net, labelled(net), sizes)));
-        if (figure.request.legend) {
-            const LegendBox legend = legend_box(net, figure.data_sets(), figure.request.common_style, sizes,
-                                                legend_rows(figure));
-            box.left = std::min(box.left, static_cast<double>(legend.left));
-            box.top = std::min(box.top, static_cast<double>(legend.top));
-            box.right = std::max(box.right, static_cast<double>(legend.right));
-            box.bottom = std::max(box.bottom, static_cast<double>(legend.bottom));
-        }
-    }
-    return box;
+    const auto units = [](double mm) { return mm / 10 * echelle; };
+    const double margin = units(printer_margin_mm);
+    return {margin, margin, units(sheet.page.width) - margin, units(sheet.page.height) - margin};
+}
+
+bool within(const Extent& extent, const Extent& room)
+{
+    return extent.left >= room.left && extent.top >= room.top && extent.right <= room.right
+           && extent.bottom <= room.bottom;
+}
+
+std::optional<std::string> caption_of(const Options& options, const Figure& figure)
+{
+    return options.caption ? std::optional<std::string>(title_for(options, figure)) : std::nullopt;
 }
 
 Options with_radius(Options options, double radius_cm)
@@ -70,17 +46,43 @@ Options with_radius(Options options, double radius_cm)
 bool net_fits(const Options& options, const Figure& figure, const Sheet& sheet, double radius_cm)
 {
     const Options sized = with_radius(options, radius_cm);
-    NetParams net;
+    Placement placed;
     try {
-        net = net_for(sized, figure, sheet);
+        placed = placement_for(sized, figure, sheet);
     } catch (const RuntimeError&) {
         return false;
     }
-    const Box box = extent_of(sized, figure, sheet, net, label_height(sheet.rendering));
-    const auto units = [](double mm) { return mm / 10 * echelle; };
-    const double margin = units(printer_margin_mm);
-    return box.left >= margin && box.top >= margin && box.right <= units(sheet.page.width) - margin
-           && box.bottom <= units(sheet.page.height) - margin;
+    return within(figure_extent(figure, placed.net, sheet.rendering, caption_of(sized, figure), placed.legend),
+                  room_of(sheet));
+}
+
+LegendPlace legend_place(const Options& options, const Figure& figure, const Sheet& sheet, const NetParams& net)
+{
+    const LegendPlace beside;
+    if (options.target != Target::paper || !figure.request.legend)
+        return beside;
+    // Beside the net where it fits, else under it in as many columns as
+    // the sheet's width holds.
+    const Extent room = room_of(sheet);
+    const std::optional<std::string> caption = caption_of(options, figure);
+    if (within(figure_extent(figure, net, sheet.rendering, caption, beside), room))
+        return beside;
+    return legend_under(net, figure, sheet.rendering, caption, static_cast<int>(std::ceil(room.left)),
+                        static_cast<int>(std::floor(room.right)));
+}
+
+Placement placement_for(const Options& options, const Figure& figure, const Sheet& sheet)
+{
+    Placement placed{net_for(options, figure, sheet), {}};
+    placed.legend = legend_place(options, figure, sheet, placed.net);
+    if (placed.legend.side != LegendPlace::Side::under || !options.centred)
+        return placed;
+    // Centred, a net with its legend under it is centred with the legend.
+    const Extent extent = figure_extent(figure, placed.net, sheet.rendering, caption_of(options, figure), placed.legend);
+    const int shift = round_to_int((extent.top + extent.bottom) / 2 - sheet.page.height / 20 * echelle);
+    placed.net.centre.y -= shift;
+    placed.legend.top -= shift;
+    return placed;
 }
 
 double largest_fitting_radius(const Options& options, const Figure& figure, const Sheet& sheet)
@@ -112,9 +114,20 @@ std::optional<std::string> misfit(const Options& options, const Figure& figure, 
     const double largest = largest_fitting_radius(options, figure, sheet);
     std::string message = "the net does not fit on the page: a radius of " + QString::number(radius).toStdString()
                           + " cm runs off " + paper + ", " + place + "; ";
-    message += largest > 0 ? "the largest radius that fits is " + QString::number(largest, 'f', 2).toStdString() + " cm"
-                           : "no radius fits";
-    return message + " (or give --allow-clip)";
+    const auto radius_text = [](double cm) { return QString::number(cm, 'f', 2).toStdString() + " cm"; };
+    if (largest > 0)
+        return message + "the largest radius that fits is " + radius_text(largest) + " (or give --allow-clip)";
+    if (!options.centred) {
+        // A sheet smaller than the printed page's placement: centred, a net
+        // may still fit.
+        Options centred = options;
+        centred.centred = true;
+        const double largest_centred = largest_fitting_radius(centred, figure, sheet);
+        if (largest_centred > 0)
+            return message + "no radius fits; with --place centre the largest radius that fits is "
+                   + radius_text(largest_centred) + " (or give --allow-clip)";
+    }
+    return message + "no radius fits (or give --allow-clip)";
 }
 
 }  // namespace morvo

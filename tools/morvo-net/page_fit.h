@@ -4,6 +4,8 @@
 // sheet within a printer's margin, and the largest radius that would.
 
 #include "figure.h"
+#include "legend.h"
+#include "net.h"
 #include "options.h"
 #include "sheets.h"
 
@@ -15,6 +17,17 @@ namespace morvo {
 // What the net keeps clear of the sheet's edges: about what a printer
 // cannot print on, so that the page prints whole.
 inline constexpr double printer_margin_mm = 5;
+
+// Where the legend goes: on the paper target beside the net where the
+// figure then fits its sheet, else under the net.
+LegendPlace legend_place(const Options& options, const Figure& figure, const Sheet& sheet, const NetParams& net);
+
+// The net and its legend as placed on the sheet.
+struct Placement {
+    NetParams net;
+    LegendPlace legend;
+};
+Placement placement_for(const Options& options, const Figure& figure, const Sheet& sheet);
 
 bool net_fits(const Options& options, const Figure& figure, const Sheet& sheet, double radius_cm);
 

@@ -6,6 +6,7 @@
 #include "density_csv.h"
 #include "measurement_drawing.h"
 #include "net.h"
+#include "page_fit.h"
 #include "picture_files.h"
 #include "recording_canvas.h"
 #include "render_error.h"
@@ -34,16 +35,17 @@ namespace {
 std::string draw(Canvas& canvas, const Options& options, const Figure& figure, const Sheet& sheet,
                  const Rendering& rendering)
 {
-    NetParams net;
+    Placement placed;
     std::int32_t step = 0;
     try {
-        net = net_for(options, figure, sheet);
+        placed = placement_for(options, figure, sheet);
         step = text_to_int(options.step);
     } catch (const RuntimeError& e) {
         return e.what();
     }
-    return draw_figure(canvas, figure, step, rendering, net,
-                       options.caption ? std::optional<std::string>(title_for(options, figure)) : std::nullopt);
+    return draw_figure(canvas, figure, step, rendering, placed.net,
+                       options.caption ? std::optional<std::string>(title_for(options, figure)) : std::nullopt,
+                       placed.legend);
 }
 
 Output render_trace(const Options& options, const Figure& figure, const Sheet& sheet)
@@ -72,7 +74,7 @@ Output render_density(const Options& options, const Figure& figure, const Sheet&
     Output out;
     try {
         std::ostringstream csv;
-        write_density_csv(csv, figure.contours.front().grid, net_plane(net_for(options, figure, sheet)));
+        write_density_csv(csv, figure.contours.front().grid, net_plane(placement_for(options, figure, sheet).net));
         out.parts.push_back(csv.str());
     } catch (const RuntimeError& e) {
         throw RenderError(option_that_stopped(options, figure, sheet) + ": " + e.what());
