@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString examples = QStringLiteral(MORVO_SOURCE_DIR "/docs/examples/");
+const QString examples = QStringLiteral(MORVO_EXAMPLES_DIR "/");
 constexpr double points_per_mm = 72 / 25.4;
 
 // A word of a PDF's text and its box, in points from the page's top left.

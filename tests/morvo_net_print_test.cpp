@@ -16,30 +16,38 @@
 
 namespace {
 
+// The net with measurements, and the rose diagram of the bedding.
 TEST_F(Printing, MorvoNetPrintsTheFigureItsPrinterTargetPreviews)
 {
-    const QStringList figure = {"--step", "15", "--radius", "6.5", "--projection", "equal-area", "--plane",
-                                "120/45", "--as", "both", "--line", "30/20", "--legend"};
-    const ToolRun printed = morvo_net(QStringList{"--print"} + figure);
-    ASSERT_EQ(printed.status, 0) << printed.err.toStdString();
-    const QStringList jobs = wait_for_jobs(1);
-    ASSERT_EQ(jobs.size(), 1);
-    const QImage page = render(jobs[0]);
+    const QStringList figures[] = {
+        {"--step", "15", "--radius", "6.5", "--projection", "equal-area", "--plane", "120/45", "--as", "both",
+         "--line", "30/20", "--legend"},
+        {"--radius", "6.5", "--planes", MORVO_EXAMPLES_DIR "/bedding.csv", "--rose", "--bin", "15", "--legend"},
+    };
+    for (const QStringList& figure : figures) {
+        const std::string said = figure.join(' ').toStdString();
+        clear_capture();
+        const ToolRun printed = morvo_net(QStringList{"--print"} + figure);
+        ASSERT_EQ(printed.status, 0) << said << ": " << printed.err.toStdString();
+        const QStringList jobs = wait_for_jobs(1);
+        ASSERT_EQ(jobs.size(), 1) << said;
+        const QImage page = render(jobs[0]);
 
-    const QString file = scratch.filePath("preview.pdf");
-    const ToolRun preview = morvo_net(QStringList{"--target", "printer", "-o", file} + figure);
-    ASSERT_EQ(preview.status, 0) << preview.err.toStdString();
-    const QImage expected = render_sheet(file).transformed(QTransform().rotate(90));
+        const QString file = scratch.filePath("preview.pdf");
+        const ToolRun preview = morvo_net(QStringList{"--target", "printer", "-o", file} + figure);
+        ASSERT_EQ(preview.status, 0) << said << ": " << preview.err.toStdString();
+        const QImage expected = render_sheet(file).transformed(QTransform().rotate(90));
 
-    ASSERT_EQ(expected.size(), page.size());
-    int drawn = 0, different = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            drawn += qGray(expected.pixel(x, y)) < 128;
-            different += std::abs(qGray(page.pixel(x, y)) - qGray(expected.pixel(x, y))) > 96;
-        }
-    EXPECT_GT(drawn, 10000);
-    EXPECT_LT(different, drawn / 100) << different << " of " << drawn << " drawn pixels differ";
+        ASSERT_EQ(expected.size(), page.size()) << said;
+        int drawn = 0, different = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                drawn += qGray(expected.pixel(x, y)) < 128;
+                different += std::abs(qGray(page.pixel(x, y)) - qGray(expected.pixel(x, y))) > 96;
+            }
+        EXPECT_GT(drawn, 10000) << said;
+        EXPECT_LT(different, drawn / 100) << said << ": " << different << " of " << drawn << " drawn pixels differ";
+    }
 }
 
 TEST_F(Printing, MorvoNetPrintTellsWhyNothingWasPrinted)

@@ -2,12 +2,14 @@
 
 #include "arithmetic.h"
 #include "cone_drawing.h"
+#include "rose_figure.h"
 #include "runtime_error.h"
 #include "statistics_figures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ Figure build_figure(FigureRequest request)
                 request.data_sets[i].style.colour = palette_colour(i);
     Figure figure;
     figure.statistics = data_set_statistics(request.data_sets, request.common_style);
+    if (request.rose)
+        for (const DataSet& set : request.data_sets)
+            figure.rose_counts.push_back(rose_counts(set, request.rose->bin_degrees));
     for (const ContourRequest& contours : request.contours)
         figure.contours.push_back(
             contour_figure(request.data_sets, request.common_style, contours, request.projection));
@@ -51,6 +56,10 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
 {
     const FigureRequest& request = figure.request;
     try {
+        if (request.rose) {
+            draw_rose(canvas, figure, rendering, net, caption, legend_place);
+            return {};
+        }
         const std::vector<ContourFigure>& contours = figure.contours;
         const bool filled =
             std::any_of(contours.begin(), contours.end(), [](const ContourFigure& c) { return c.filled; });
@@ -100,6 +109,8 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
 
 std::string figure_title(const Figure& figure, std::int32_t step)
 {
+    if (figure.request.rose)
+        return rose_title(figure);
     const bool equal_area = figure.request.projection == Projection::equal_area;
     if (!figure.request.grid)
         return equal_area ? "Overlay for the equal-area net" : "Overlay for the stereographic net";
@@ -109,6 +120,8 @@ std::string figure_title(const Figure& figure, std::int32_t step)
 
 std::vector<LegendRow> legend_rows(const Figure& figure)
 {
+    if (figure.request.rose)
+        return rose_legend(figure);
     std::vector<LegendRow> rows = statistics_legend(figure);
     for (const ContourFigure& c : figure.contours) {
         const std::vector<LegendRow> levels = contour_legend(c);
@@ -135,7 +148,9 @@ std::optional<Colour> net_colour(const Figure& figure)
 
 Legend legend_of(const Figure& figure, const std::vector<LegendRow>& rows)
 {
-    return {figure.data_sets(), figure.request.common_style, rows};
+    // A rose's rows name its data sets themselves.
+    static const std::vector<DataSet> none;
+    return {figure.request.rose ? none : figure.data_sets(), figure.request.common_style, rows};
 }
 
 namespace {

@@ -36,6 +36,17 @@ struct SmallCircle {
     double degrees;
 };
 
+// How a rose diagram's petals grow with their count: by area (the radius
+// as the square root of the count), or by radius.
+enum class RoseScale { area, linear };
+
+// A rose diagram of the data sets' strikes and trends, drawn in place of
+// the net, in bins of a whole number of degrees that divides 360.
+struct RoseRequest {
+    std::int32_t bin_degrees = 10;
+    RoseScale scale = RoseScale::area;
+};
+
 // What a figure shows over its net, as asked for.
 struct FigureRequest {
     Projection projection = Projection::equal_angle;
@@ -55,12 +66,16 @@ struct FigureRequest {
     // The densities contoured: of every data set together, of one alone.
     std::vector<ContourRequest> contours;
     std::vector<SmallCircle> small_circles;  // drawn in black over the data
+    // A rose diagram in place of the net and everything drawn on it.
+    std::optional<RoseRequest> rose;
 };
 
 struct Figure {
     FigureRequest request;
     std::vector<OrientationStatistics> statistics;  // one a data set, named as the legend names it
     std::vector<ContourFigure> contours;            // as asked for
+    // Each data set's counts in the rose's bins, when a rose is asked for.
+    std::vector<std::vector<std::int64_t>> rose_counts;
     // What the making of the data sets has to tell (pairs of planes left out).
     std::vector<std::string> notes;
 
@@ -79,7 +94,8 @@ Figure build_figure(FigureRequest request);
 
 // Draws the net of the step on the canvas as the rendering and the net's
 // parameters say, and the figure over it, with the caption under the net
-// when one is given. Returns the runtime's message when the drawing stops
+// when one is given; or the rose diagram where the net would be, its
+// outer ring the net's outer circle. Returns the runtime's message when the drawing stops
 // on an error, with what was drawn kept.
 // On paper the legend goes where the place says.
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
@@ -90,7 +106,8 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
 std::optional<Colour> net_colour(const Figure& figure);
 
 // "Stereographic net, step 10°" (or "Equal-area net, …"); an overlay's
-// "Overlay for the stereographic net".
+// "Overlay for the stereographic net"; a rose's "Rose diagram of strikes,
+// bins 10°".
 std::string figure_title(const Figure& figure, std::int32_t step);
 
 // The legend's rows after the data sets': the statistics' figures drawn,

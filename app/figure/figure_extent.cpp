@@ -84,7 +84,8 @@ Extent figure_extent(const Figure& figure, const NetParams& net, const Rendering
         return extent;
     const DeviceSizes sizes = device_sizes(rendering, figure);
     cover(extent, extent.left, north_mark_top(net, labelled(net), sizes), extent.right, extent.bottom);
-    cover_measurements(extent, figure, net, sizes);
+    if (!figure.request.rose)
+        cover_measurements(extent, figure, net, sizes);
     if (figure.request.legend) {
         const std::vector<LegendRow> rows = legend_rows(figure);
         const LegendBox box = legend_box(net, legend_of(figure, rows), sizes, legend_place);

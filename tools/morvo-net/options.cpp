@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "angle_text.h"
+#include "azimuth_bins.h"
 #include "conversions.h"
 #include "measurement.h"
 #include "number_text.h"
@@ -178,6 +179,17 @@ std::optional<std::string> number_text_error(const char* option, const std::stri
     }
     return std::string(option) + ' ' + quoted_argument(text) + (whole_degrees ? ": not a whole number" : ": not a number")
            + "; the window's field would read it as " + read_as;
+}
+
+// "1, 2, 3 ... 180 or 360": the widths of bins that tile the arc.
+std::string bin_widths(std::int32_t arc_degrees)
+{
+    std::string widths;
+    for (std::int32_t width = 1; width < arc_degrees; ++width)
+        if (bins_tile(width, arc_degrees))
+            widths += std::to_string(width) + ", ";
+    widths.resize(widths.size() - 2);
+    return widths + " or " + std::to_string(arc_degrees);
 }
 
 std::string not_one_of(const char* option, const char* choices, const std::string& value)
@@ -919,6 +931,43 @@ const OptionSpec option_table[] = {
          p.options.figure.grid = value == "full";
          return std::nullopt;
      }},
+    {"rose", 0, nullptr, Targets::all, nullptr,
+     "in place of the net, a rose diagram of the data sets' strikes (planes,\n"
+     "dip direction - 90 degrees, counted at both ends, so that their rose is\n"
+     "symmetric) and trends (lines), in bins of --bin degrees from N clockwise:\n"
+     "each bin's count a petal from the centre spanning it, the largest\n"
+     "reaching the outer circle of the net of that radius and place, rings at\n"
+     "round counts labelled with them, N at the top. One data set is drawn in\n"
+     "filled petals outlined in black, several in outlined petals, each in its\n"
+     "colour and line width; --colour, --line-width, --name, --legend,\n"
+     "--caption and --net-colour (the rings) apply, the net's and the\n"
+     "symbols' options and the density's and statistics' figures do not. The\n"
+     "trace writes \"petals K\" before the Kth data set's petals, \"petal FROM\n"
+     "TO COUNT\" before each petal (an empty bin draws nothing and writes no\n"
+     "line) and \"ring COUNT\" before each ring; example: --planes faults.csv\n"
+     "--rose --bin 15",
+     switch_on<&Options::rose>},
+    {"bin", 0, "DEG", Targets::all, nullptr,
+     "the rose's bins in whole degrees, from 0 (N) clockwise, a divisor of 360,\n"
+     "and of 180 where planes are counted (default 10); an azimuth on an edge\n"
+     "falls in the bin it begins, 360 in the first; example: --bin 15",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         const auto width = whole_number(value);
+         if (!width || !bins_tile(*width, 360))
+             return "--bin takes a whole number of degrees that divides 360: " + bin_widths(360) + ", not "
+                    + quoted_argument(value);
+         p.options.bin = *width;
+         return std::nullopt;
+     }},
+    {"rose-scale", 0, "area|linear", Targets::all, nullptr,
+     "area: a petal's radius as the square root of its count, so that its area\n"
+     "tells the count (default); linear: its radius as the count",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "area" && value != "linear")
+             return not_one_of("--rose-scale", "area or linear", value);
+         p.options.rose_scale = value == "area" ? RoseScale::area : RoseScale::linear;
+         return std::nullopt;
+     }},
     {"net-colour", 0, "NAME|#RRGGBB", Targets::screen_and_paper, nullptr,
      "the colour of the net's lines (default black, and a light grey when\n"
      "measurements or contours are drawn over a full net, so that they read\n"
@@ -1018,6 +1067,64 @@ std::string extension_of(const std::string& path)
     return extension;
 }
 
+// A rose diagram in place of the net, with what the command line gives it
+// and without what it does not draw.
+template <class WasGiven>
+std::optional<std::string> rose_together(Parsed& parsed, const WasGiven& was_given)
+{
+    Options& options = parsed.options;
+    if (!options.rose) {
+        for (const char* name : {"bin", "rose-scale"})
+            if (was_given(name))
+                return "--" + std::string(name) + " is for the rose diagram: give --rose too";
+        return std::nullopt;
+    }
+    static constexpr struct {
+        const char* name;
+        const char* why;
+    } not_drawn[] = {
+        {"step", "has no net, whose step that is"},
+        {"projection", "projects nothing"},
+        {"net", "is drawn in place of the net"},
+        {"major", "has no net's lines"},
+        {"major-width", "has no net's lines"},
+        {"labels", "labels its rings with their counts"},
+        {"ticks", "has no net's ticks"},
+        {"contours", "counts azimuths, not densities"},
+        {"grid", "counts azimuths, not densities"},
+        {"levels", "counts azimuths, not densities"},
+        {"fill", "counts azimuths, not densities"},
+        {"girdle", "draws no statistics' figures"},
+        {"mean", "draws no statistics' figures"},
+        {"mark-colour", "draws no statistics' figures"},
+        {"cone", "draws no circles on the sphere"},
+        {"small-circle", "draws no circles on the sphere"},
+        {"as", "draws the strikes of planes, neither great circles nor poles"},
+        {"symbol", "draws no symbols"},
+        {"symbol-size", "draws no symbols"},
+        {"label", "draws no symbols to label"},
+    };
+    for (const auto& [name, why] : not_drawn)
+        if (was_given(name))
+            return "--rose and --" + std::string(name) + " cannot be given together: the rose diagram " + why;
+    if (options.format == Format::density)
+        return std::string("--rose draws a picture, and ")
+               + (parsed.format_given ? "--format density" : "a .csv output")
+               + " is the density grid of --contours: give --format png, svg, pdf or trace";
+    const auto& sets = options.figure.data_sets;
+    if (sets.empty())
+        return std::string("--rose needs measurements: give --planes, --lines, --plane or --line");
+    const std::int32_t bin = options.bin.value_or(RoseRequest{}.bin_degrees);
+    const bool planes =
+        std::any_of(sets.begin(), sets.end(), [](const DataSet& set) { return set.kind == DataKind::planes; });
+    if (planes && !bins_tile(bin, 180))
+        return "--bin " + std::to_string(bin)
+               + " does not divide 180, and the strikes of planes are counted at both ends: give one of "
+               + bin_widths(180);
+    options.figure.rose = RoseRequest{bin, options.rose_scale.value_or(RoseScale::area)};
+    return std::nullopt;
+}
+
 // The checks that need the whole command line.
 std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>& given)
 {
@@ -1047,6 +1154,8 @@ std::optional<std::string> check_together(Parsed& parsed, const std::vector<int>
             options.format = *by_extension;
         }
     }
+    if (auto reason = rose_together(parsed, was_given))
+        return reason;
     // The densities asked for: every set together, then each set's own.
     const ContourOptions& common = options.common_contours;
     std::vector<ContourRequest>& contours = options.figure.contours;

@@ -75,6 +75,12 @@ struct Options {
     // Where the statistics of each data set go: a JSON file, "-" for a
     // table on standard error; empty: nowhere.
     std::string stats;
+
+    // A rose diagram in place of the net, put into the figure's request
+    // once the command line is read.
+    bool rose = false;
+    std::optional<std::int32_t> bin;  // degrees
+    std::optional<RoseScale> rose_scale;
 };
 
 // What the command line asks for: the options, or help, or the version.

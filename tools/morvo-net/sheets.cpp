@@ -146,7 +146,10 @@ Sheet sheet_for(const Options& options)
     return {paper_rendering(page_units_per_inch), page, std::move(printer)};
 }
 
-NetParams net_for(const Options& options, const Figure& figure, const Sheet& sheet)
+namespace {
+
+// The net of the options' target as placed and styled.
+NetParams placed_net(const Options& options, const Figure& figure, const Sheet& sheet)
 {
     if (options.target == Target::screen) {
         NetParams net = screen_net(screen_radius, picture_width, picture_height);
@@ -182,6 +185,17 @@ NetParams net_for(const Options& options, const Figure& figure, const Sheet& she
                      .ticks = options.ticks};
     }
     net.style.grid = figure.request.grid;
+    return net;
+}
+
+}  // namespace
+
+NetParams net_for(const Options& options, const Figure& figure, const Sheet& sheet)
+{
+    NetParams net = placed_net(options, figure, sheet);
+    // A rose's outer ring is the net's outer circle, with none of its labels.
+    if (figure.request.rose)
+        net.style.labels = Labels::none;
     return net;
 }
 

@@ -35,8 +35,8 @@ Sheet sheet_for(const Options& options);
 // Throws the runtime's errors for a radius it cannot take.
 NetParams net_for(const Options& options, const Figure& figure, const Sheet& sheet);
 
-// "Stereographic net, step 10°, radius 8 cm" (or "Equal-area net, …"), as
-// the options read.
+// "Stereographic net, step 10°, radius 8 cm" (or "Equal-area net, …", "Rose
+// diagram of strikes, bins 10°, radius 8 cm"), as the options read.
 std::string title_for(const Options& options, const Figure& figure);
 
 // Draws the printer target's page and hands it to the default printer, as
