@@ -39,6 +39,12 @@ Box extent_of(const Options& options, const Figure& figure, const Sheet& sheet, 
         box.top = std::min(box.top, cy - ring - net.right_label.up);
         box.bottom = std::max(box.bottom, cy + ring - net.right_label.up + line);
     }
+    if (net.hemisphere == Hemisphere::upper) {
+        const Point at = hemisphere_note_place(net, text_height);
+        box.left = std::min(box.left, static_cast<double>(at.x));
+        box.right = std::max(box.right, at.x + static_cast<double>(upper_hemisphere_note.size()) * digit);
+        box.bottom = std::max(box.bottom, at.y + line);
+    }
     if (options.caption) {
         const Point at = caption_place(net, text_height);
         box.bottom = std::max(box.bottom, at.y + line);
