@@ -164,6 +164,36 @@ TEST(MeasurementPosition, AgreesWithTheFormulasOfBothProjections)
     EXPECT_NEAR(device_position(with(screen, Projection::equal_area), direction({90, 45})).u, 340 + 162.36, 0.01);
 }
 
+// On the upper hemisphere a line lies by its upward end: trend + 180,
+// rising at its plunge, theta = 90 - plunge from the zenith, seen from
+// above at the same distance from the centre as on the lower hemisphere,
+// towards the opposite azimuth. Points of the lower hemisphere's plane
+// (the density's) turn with the directions.
+TEST(MeasurementPosition, TheUpperHemisphereShowsEachLineByItsUpwardEnd)
+{
+    const double directions[][2] = {{0, 0},    {90, 0},      {0, 90},   {35, 47}, {212.5, 12.25},
+                                    {300, 60}, {359.9, 0.1}, {180, 89}, {45, 45}};
+    for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+        for (const NetPlane& plane : {screen, paper}) {
+            NetPlane net = with(plane, projection);
+            net.hemisphere = Hemisphere::upper;
+            for (const auto& d : directions) {
+                const PlanePoint got = device_position(net, direction({d[0], d[1]}));
+                const PlanePoint down = expected_position(net, d[0], d[1]);
+                const PlanePoint want{2 * net.centre_x - down.u, 2 * net.centre_y - down.v};
+                EXPECT_LT(distance(got, want), 1e-6) << d[0] << "/" << d[1];
+                // The same as the lower hemisphere's place of trend + 180.
+                EXPECT_LT(distance(got, expected_position(net, d[0] + 180, d[1])), 1e-6) << d[0] << "/" << d[1];
+            }
+            const PlanePoint north_east = unit_disc_to_device(net, {0.25, -0.5});
+            EXPECT_NEAR(north_east.u, net.centre_x - 0.25 * net.radius * net.scale, 1e-9);
+            EXPECT_NEAR(north_east.v, net.centre_y + 0.5 * net.radius * net.scale, 1e-9);
+        }
+    }
+    EXPECT_EQ(seen_on(Hemisphere::lower, {0.25, -0.5}).u, 0.25);
+    EXPECT_EQ(seen_on(Hemisphere::upper, {0.25, -0.5}).v, 0.5);
+}
+
 TEST(Pole, IsNormalToThePlaneInTheLowerHemisphere)
 {
     EXPECT_EQ(pole({120, 30}), (Line{300, 60}));

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QIODevice>
 #include <QImage>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -48,6 +51,33 @@ TEST_F(Printing, MorvoNetPrintsTheFigureItsPrinterTargetPreviews)
         EXPECT_GT(drawn, 10000) << said;
         EXPECT_LT(different, drawn / 100) << said << ": " << different << " of " << drawn << " drawn pixels differ";
     }
+}
+
+// The printer target's page on the upper hemisphere: the trace tells it,
+// the line lies by its upward end, and "upper hemisphere" is written under
+// the net, a type height (25 units at 300 dpi) below its label ring.
+TEST_F(Printing, MorvoNetPrinterTargetShowsTheUpperHemisphere)
+{
+    const ToolRun run = morvo_net({"--target", "printer", "--format", "trace", "--hemisphere", "upper", "--line",
+                                   "30/20", "--symbol", "circle"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList ops = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(ops.isEmpty());
+    EXPECT_EQ(ops.front(), "hemisphere upper");
+    // The net of 8 cm about (1177, 1235), 117.66 units a centimetre.
+    EXPECT_EQ(ops.filter("upper hemisphere"), QStringList{"text_out 1057 2237 upper hemisphere"});
+    const qsizetype datum = ops.indexOf("datum line 30 20");
+    ASSERT_GE(datum, 0);
+    const qsizetype symbol = ops.indexOf(QRegularExpression("ellipse .*"), datum);
+    ASSERT_GT(symbol, datum);
+    const QStringList box = ops[symbol].split(' ');
+    ASSERT_EQ(box.size(), 5) << ops[symbol].toStdString();
+    const double x = (box[1].toDouble() + box[3].toDouble()) / 2, y = (box[2].toDouble() + box[4].toDouble()) / 2;
+    // The upward end: trend 210, 70 degrees from the zenith.
+    const double r = 8 * 117.66 * std::tan(35 * std::numbers::pi / 180);
+    const double azimuth = 210 * std::numbers::pi / 180;
+    EXPECT_LE(std::hypot(x - (1177 + r * std::sin(azimuth)), y - (1235 - r * std::cos(azimuth))), 1.0)
+        << ops[symbol].toStdString();
 }
 
 TEST_F(Printing, MorvoNetPrintTellsWhyNothingWasPrinted)

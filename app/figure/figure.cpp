@@ -79,6 +79,10 @@ std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step,
         }
         plot(canvas, step, net_rendering, net);
         canvas.pen = rendering.pen;
+        if (net.hemisphere == Hemisphere::upper) {
+            const Point at = hemisphere_note_place(net, label_height(rendering));
+            canvas.text_out(at.x, at.y, std::string(upper_hemisphere_note));
+        }
         if (caption) {
             const Point at = caption_place(net, label_height(rendering));
             canvas.text_out(at.x, at.y, *caption);
@@ -187,10 +191,26 @@ int label_height(const Rendering& rendering)
 
 Point caption_place(const NetParams& net, int text_height)
 {
-    // Left-aligned with the outer circle, a line below the lowest label.
+    // Left-aligned with the outer circle, a line below the lowest label, or
+    // a line and a half (the legend's spacing) below the hemisphere's note.
     const int circle = std::abs(round_to_int(net.radius * net.scale));
+    if (net.hemisphere == Hemisphere::upper)
+        return {net.centre.x - circle, hemisphere_note_place(net, text_height).y + text_height * 3 / 2};
     const int ring = std::abs(round_to_int(net.label_ring));
     return {net.centre.x - circle, net.centre.y + std::max(circle, ring) + 2 * text_height};
+}
+
+Point hemisphere_note_place(const NetParams& net, int text_height)
+{
+    // As the "N" over the net, mirrored: a type height clear of the lowest
+    // label (the "0" under the net), its width reckoned as the labels' are,
+    // 0.6 of the type height a character. The picture's 680 pixels hold it
+    // above their frame.
+    const int circle = std::abs(round_to_int(net.radius * net.scale));
+    const int ring = std::abs(round_to_int(net.label_ring));
+    const double characters = static_cast<double>(upper_hemisphere_note.size());
+    const auto width = static_cast<int>(std::ceil(0.6 * text_height * characters));
+    return {net.centre.x - width / 2, net.centre.y + std::max(circle, ring) + text_height};
 }
 
 }  // namespace morvo

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvo {
@@ -50,6 +51,11 @@ struct RoseRequest {
 // What a figure shows over its net, as asked for.
 struct FigureRequest {
     Projection projection = Projection::equal_angle;
+    // The hemisphere the data sets, cones, statistics' marks and contours
+    // are drawn on (the net it is drawn with says so under it); the net is
+    // the same for both, and orientations are named by their downward ends
+    // on either.
+    Hemisphere hemisphere = Hemisphere::lower;
     // The data sets in the order given, and the style given before any.
     std::vector<DataSet> data_sets;
     DataStyle common_style;
@@ -93,11 +99,12 @@ struct Figure {
 Figure build_figure(FigureRequest request);
 
 // Draws the net of the step on the canvas as the rendering and the net's
-// parameters say, and the figure over it, with the caption under the net
-// when one is given; or the rose diagram where the net would be, its
-// outer ring the net's outer circle. Returns the runtime's message when the drawing stops
-// on an error, with what was drawn kept.
-// On paper the legend goes where the place says.
+// parameters say, and the figure over it on the net's hemisphere, with
+// "upper hemisphere" under the net when it is the upper one and the
+// caption under the net when one is given; or the rose diagram where the
+// net would be, its outer ring the net's outer circle. On paper the legend
+// goes where the place says. Returns the runtime's message when the
+// drawing stops on an error, with what was drawn kept.
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,
                         const NetParams& net, const std::optional<std::string>& caption = std::nullopt,
                         const LegendPlace& legend_place = {});
@@ -125,10 +132,17 @@ DeviceSizes device_sizes(const Rendering& rendering, const Figure& figure);
 // on paper.
 Font legend_font(const Rendering& rendering, const Figure& figure);
 
-// The caption's place, below the net and its labels, and the height the
-// caption and the labels are reckoned with, in device units.
+// The caption's place, below the net and its labels (and below the
+// hemisphere's note, where there is one), and the height the caption and
+// the labels are reckoned with, in device units.
 Point caption_place(const NetParams& net, int text_height);
 int label_height(const Rendering& rendering);
+
+// What a net whose data are seen on the upper hemisphere writes under it,
+// and where: centred under the net, a type height below its labels, the
+// top left of the text in device units.
+inline constexpr std::string_view upper_hemisphere_note = "upper hemisphere";
+Point hemisphere_note_place(const NetParams& net, int text_height);
 
 // Whether the net writes its parallels' labels.
 bool labelled(const NetParams& net);

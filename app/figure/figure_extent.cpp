@@ -3,6 +3,7 @@
 #include "arithmetic.h"
 #include "data_sets.h"
 #include "measurement_drawing.h"
+#include "projection.h"
 #include "text_width.h"
 
 #include <algorithm>
@@ -59,6 +60,10 @@ Extent net_extent(const NetParams& net, const Rendering& rendering, const std::o
         const double ring = std::abs(std::round(net.label_ring));
         cover(extent, cx - ring - net.mirrored_label_hundreds.left, cy - ring - net.right_label.up,
               cx + ring - net.right_label.left + 3 * digit, cy + ring - net.right_label.up + line);
+    }
+    if (net.hemisphere == Hemisphere::upper) {
+        const Point at = hemisphere_note_place(net, text_height);
+        cover(extent, at.x, at.y, at.x + text_width(upper_hemisphere_note, text_height), at.y + line);
     }
     if (caption) {
         const Point at = caption_place(net, text_height);

@@ -26,7 +26,7 @@ Point device_point(const PlanePoint& device_position) { return {round_to_int(dev
 NetPlane net_plane(const NetParams& net)
 {
     return {static_cast<double>(net.centre.x), static_cast<double>(net.centre.y), net.radius, net.scale,
-            net.projection};
+            net.projection, net.hemisphere};
 }
 
 void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)

@@ -26,14 +26,16 @@ struct DeviceSizes {
     int legend_height = 0;  // of the legend's and labels' type, device units
 };
 
-// The net's plane as the measurements are projected onto it.
+// The net's plane as the measurements are projected onto it, on the net's
+// hemisphere.
 NetPlane net_plane(const NetParams& net);
 
 // A device position in whole device units, the one rounding of every
 // point the figure draws.
 Point device_point(const PlanePoint& device_position);
 
-// Where a lower-hemisphere direction lies on the net, whole device units.
+// Where a lower-hemisphere direction lies on the net, whole device units
+// (on an upper-hemisphere net, where its axis's upward end lies).
 inline Point device_point(const NetPlane& plane, const Direction& d) { return device_point(device_position(plane, d)); }
 
 // A line through the directions' places on the net, one after the other.

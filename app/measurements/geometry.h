@@ -33,7 +33,8 @@ inline constexpr double great_circle_step = 1.0;
 // plane's circle is the whole outer circle, closed.
 std::vector<Direction> great_circle(const Plane& plane);
 
-// Where a lower-hemisphere direction lies on the net, in device units.
+// Where a lower-hemisphere direction lies on the net, in device units (on
+// an upper-hemisphere net, where its axis's upward end lies).
 inline PlanePoint device_position(const NetPlane& plane, const Direction& d)
 {
     return device_position(plane, d.east, d.north, d.down);

@@ -52,6 +52,9 @@ struct NetParams {
     bool mirror_zero_label;   // whether "0" is written on the left too
     Projection projection = Projection::equal_angle;
     NetStyle style = {};
+    // The hemisphere the data drawn over the net are seen on; the net's own
+    // lines and labels are the same for both.
+    Hemisphere hemisphere = Hemisphere::lower;
 };
 
 // The picture's net: radius 300 pixels, centred in a width x height bitmap.

@@ -77,36 +77,62 @@ inline SpherePoint unproject(Projection kind, double u, double v, double r)
     return kind == Projection::equal_area ? inverse_equal_area_projection(u, v, r) : inverse_projection(u, v, r);
 }
 
+// The hemisphere the directions are seen on, from above either way, north
+// at the top: the lower (a line by its downward end, the lower half of a
+// great circle), the geologists' custom, or the upper (a line by its
+// upward end, the upper half of a great circle), as crystallographers and
+// some older studies draw them.
+enum class Hemisphere { lower, upper };
+
+// Where the projection p of a lower-hemisphere direction lies on a net of
+// the hemisphere, in p's units about the centre. The upward end of the same
+// axis, projected from the nadir as the lower end is from the zenith, has
+// the same distance from the centre and the opposite azimuth: the upper
+// hemisphere's picture is the lower one's turned half a turn about the
+// centre, (-u, -v).
+inline PlanePoint seen_on(Hemisphere hemisphere, const PlanePoint& p)
+{
+    return hemisphere == Hemisphere::upper ? PlanePoint{-p.u, -p.v} : p;
+}
+
 // The net's plane as a rendering lays it out: the device position of its
-// centre, its radius R in the rendering's unit, device units per unit of R.
+// centre, its radius R in the rendering's unit, device units per unit of R,
+// the projection, and the hemisphere the directions drawn on it are seen
+// on (the one place where the upper hemisphere turns them).
 struct NetPlane {
     double centre_x;
     double centre_y;
     double radius;
     double scale;
     Projection projection = Projection::equal_angle;
+    Hemisphere hemisphere = Hemisphere::lower;
 };
 
 // Where a direction of the lower hemisphere, given by the east, north and
 // down components of its unit vector, lies on the net in device units:
 // the vertical at the centre, north at the top, east to the right (device
-// y grows downward), the horizontal on the outer circle. Inline, as it is
-// reckoned for every vertex of every curve drawn.
+// y grows downward), the horizontal on the outer circle; on an
+// upper-hemisphere net, where its axis's upward end lies (seen_on). Inline,
+// as it is reckoned for every vertex of every curve drawn.
 inline PlanePoint device_position(const NetPlane& plane, double east, double north, double down)
 {
     // The net's sphere has x to the east, y to the south (down the page) and
     // z downward, projected from its zenith (0, 0, -r).
     const double r = plane.radius;
-    const PlanePoint p = project(plane.projection, east * r, -north * r, down * r, r);
+    const PlanePoint p = seen_on(plane.hemisphere, project(plane.projection, east * r, -north * r, down * r, r));
     return {checked_real(plane.centre_x + p.u * plane.scale), checked_real(plane.centre_y + p.v * plane.scale)};
 }
 
-// Where a point of the net's plane, in units of its radius (the outer
-// circle the unit circle, y down), lies in device units.
+// Where a point of the lower hemisphere's projection, in units of the net's
+// radius (the outer circle the unit circle, y down), lies in device units:
+// on an upper-hemisphere net turned about the centre as device_position
+// turns the directions, so that a density reckoned on the lower
+// hemisphere's plane lies under the data it counts.
 inline PlanePoint unit_disc_to_device(const NetPlane& plane, const PlanePoint& on_unit_disc)
 {
     const double units = plane.radius * plane.scale;
-    return {plane.centre_x + on_unit_disc.u * units, plane.centre_y + on_unit_disc.v * units};
+    const PlanePoint p = seen_on(plane.hemisphere, on_unit_disc);
+    return {plane.centre_x + p.u * units, plane.centre_y + p.v * units};
 }
 
 }  // namespace morvo

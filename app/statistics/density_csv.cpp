@@ -12,8 +12,15 @@ namespace morvo {
 void write_density_csv(std::ostream& out, const DensityGrid& grid, const NetPlane& device)
 {
     std::string text = "x,y,trend,plunge,density\n";
-    for (int row = 0; row < grid.size; ++row) {
-        for (int column = 0; column < grid.size; ++column) {
+    // The rows run from the north of the page, west to east, on either
+    // hemisphere: the upper hemisphere's net turns the grid half a turn
+    // about the centre, so there the nodes are taken from the last back.
+    const bool turned = device.hemisphere == Hemisphere::upper;
+    const int last = grid.size - 1;
+    for (int from_north = 0; from_north < grid.size; ++from_north) {
+        const int row = turned ? last - from_north : from_north;
+        for (int from_west = 0; from_west < grid.size; ++from_west) {
+            const int column = turned ? last - from_west : from_west;
             if (!grid_node_inside(column, row, grid.size))
                 continue;
             const PlanePoint at =

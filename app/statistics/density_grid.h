@@ -10,7 +10,12 @@
 // j) lies at (-1 + 2i / (N - 1), -1 + 2j / (N - 1)), row 0 at the north.
 // Nodes beyond the circle look at the upper hemisphere, which for axes is
 // the lower one across the centre: the density runs on smoothly over the
-// rim, and contours there meet the circle where they should.
+// rim, and contours there meet the circle where they should. The grid is
+// the lower hemisphere's on either net: an upper-hemisphere net draws it,
+// its contours and its bands turned half a turn about the centre
+// (unit_disc_to_device), node (i, j) where node (N - 1 - i, N - 1 - j)
+// lies on the lower hemisphere's, which is where the upward ends of the
+// axes it counts lie.
 
 #include "geometry.h"
 #include "projection.h"

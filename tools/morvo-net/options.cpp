@@ -600,6 +600,20 @@ const OptionSpec option_table[] = {
          p.options.figure.projection = value == "equal-area" ? Projection::equal_area : Projection::equal_angle;
          return std::nullopt;
      }},
+    {"hemisphere", 0, "lower|upper", Targets::all, nullptr,
+     "where the data are seen, from above, north up: lower, each line by its\n"
+     "downward end and each plane by the lower half of its great circle\n"
+     "(default); upper, by the upward end and the upper half: every data set,\n"
+     "cone, statistics' mark and contour turned half a turn about the centre,\n"
+     "\"upper hemisphere\" written under the net and \"hemisphere upper\" atop\n"
+     "the trace, whose datum lines, as --stats, still name each orientation by\n"
+     "its downward end; the net is the same; example: --hemisphere upper",
+     [](Parsed& p, const std::string& value) -> std::optional<std::string> {
+         if (value != "lower" && value != "upper")
+             return not_one_of("--hemisphere", "lower or upper", value);
+         p.options.figure.hemisphere = value == "upper" ? Hemisphere::upper : Hemisphere::lower;
+         return std::nullopt;
+     }},
     {"major", 0, "N", Targets::screen_and_paper, nullptr,
      "meridians and parallels at multiples of N degrees (a multiple of the\n"
      "step) take the major pen, the others the minor one; example: --major 10",
@@ -695,7 +709,8 @@ const OptionSpec option_table[] = {
      "orientation is left empty are passed over and counted on standard\n"
      "error. UTF-8, or UTF-16 with its byte-order mark. Azimuths may be\n"
      "bearings such as N30E, dips may name their side (45SE). Drawn as great\n"
-     "circles, lower hemisphere, north up; example: --planes bedding.csv",
+     "circles, lower hemisphere (or --hemisphere), north up; example: --planes\n"
+     "bedding.csv",
      [](Parsed& p, const std::string& value) { return add_data_set(p, DataKind::planes, value, false); }, true},
     {"lines", 0, "FILE", Targets::all, nullptr,
      "lines from a file, trend and plunge a row (an upward plunge is drawn as\n"

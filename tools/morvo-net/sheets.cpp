@@ -56,7 +56,9 @@ Output render_trace(const Options& options, const Figure& figure, const Sheet& s
     RecordingCanvas canvas;
     Output out;
     out.error = draw(canvas, options, figure, sheet, rendering);
-    std::string bytes;
+    // A header tells a trace whose positions are the upper hemisphere's; its
+    // datum lines name the measurements as read all the same.
+    std::string bytes = figure.request.hemisphere == Hemisphere::upper ? "hemisphere upper\n" : "";
     for (const std::string& op : canvas.operations()) {
         bytes += op;
         bytes += '\n';
@@ -154,6 +156,7 @@ NetParams placed_net(const Options& options, const Figure& figure, const Sheet& 
     if (options.target == Target::screen) {
         NetParams net = screen_net(screen_radius, picture_width, picture_height);
         net.projection = figure.request.projection;
+        net.hemisphere = figure.request.hemisphere;
         if (options.major > 0 || options.labels != Labels::all || options.ticks)
             net.style = {.major = options.major, .minor_width = 1, .major_width = 2, .labels = options.labels,
                          .ticks = options.ticks};
@@ -164,6 +167,7 @@ NetParams placed_net(const Options& options, const Figure& figure, const Sheet& 
     if (options.target == Target::printer) {
         NetParams net = paper_net(radius);
         net.projection = figure.request.projection;
+        net.hemisphere = figure.request.hemisphere;
         net.style.grid = figure.request.grid;
         return net;
     }
@@ -172,6 +176,7 @@ NetParams placed_net(const Options& options, const Figure& figure, const Sheet& 
                                                          round_to_int(sheet.page.height / 20 * echelle)})
                                     : paper_net(radius);
     net.projection = figure.request.projection;
+    net.hemisphere = figure.request.hemisphere;
     const bool styled = options.major > 0 || options.labels != Labels::all || options.ticks || options.line_width_mm
                         || options.major_width_mm;
     if (styled) {
