@@ -510,6 +510,7 @@ TEST(MorvoNetRose, WhatTheRoseCannotTakeIsRefusedAndNothingIsWritten)
         {{"--step", "5", "--line", "30/20", "--rose"}, "--rose and --step cannot be given together: the rose diagram "
                                                        "has no net, whose step that is"},
         {{"--projection", "equal-area", "--line", "30/20", "--rose"}, "--rose and --projection cannot"},
+        {{"--hemisphere", "upper", "--line", "30/20", "--rose"}, "--rose and --hemisphere cannot"},
         {{"--line", "30/20", "--rose", "--format", "density"},
          "--rose draws a picture, and --format density is the density grid of --contours"},
     };

@@ -1100,6 +1100,7 @@ std::optional<std::string> rose_together(Parsed& parsed, const WasGiven& was_giv
     } not_drawn[] = {
         {"step", "has no net, whose step that is"},
         {"projection", "projects nothing"},
+        {"hemisphere", "counts azimuths, which lie on neither hemisphere"},
         {"net", "is drawn in place of the net"},
         {"major", "has no net's lines"},
         {"major-width", "has no net's lines"},
