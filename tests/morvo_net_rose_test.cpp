@@ -443,6 +443,8 @@ TEST(MorvoNetRose, TheFitCheckIsTheNetsWithTheLegend)
     const ToolRun misfit = morvo_net(figure + QStringList{"--radius", "9"});
     EXPECT_EQ(misfit.status, 1);
     EXPECT_TRUE(misfit.out.isEmpty());
+    EXPECT_TRUE(misfit.err.startsWith("morvo-net: the rose diagram does not fit on the page: a radius of 9 cm"))
+        << misfit.err.toStdString();
     const QRegularExpressionMatch largest =
         QRegularExpression("the largest radius that fits is (\\d+\\.\\d\\d) cm").match(misfit.err);
     ASSERT_TRUE(largest.hasMatch()) << misfit.err.toStdString();

@@ -112,7 +112,8 @@ std::optional<std::string> misfit(const Options& options, const Figure& figure, 
     const std::string paper = options.paper.name + (options.portrait ? " portrait" : " landscape");
     const std::string place = options.centred ? "centred" : "placed left";
     const double largest = largest_fitting_radius(options, figure, sheet);
-    std::string message = "the net does not fit on the page: a radius of " + QString::number(radius).toStdString()
+    const std::string what = figure.request.rose ? "the rose diagram" : "the net";
+    std::string message = what + " does not fit on the page: a radius of " + QString::number(radius).toStdString()
                           + " cm runs off " + paper + ", " + place + "; ";
     const auto radius_text = [](double cm) { return QString::number(cm, 'f', 2).toStdString() + " cm"; };
     if (largest > 0)
