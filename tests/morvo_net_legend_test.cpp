@@ -134,7 +134,8 @@ TEST(MorvoNetLegend, TheFontSizeSetsTheLegendsType)
         const QStringList size = i == 0 ? QStringList{} : QStringList{"--font-size", sizes[i]};
         const ToolRun run = morvo_net(column_figure("a4") + size + QStringList{"--radius", "5", "-o", pdf});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
-        const Word* fold = find_word(words_of(pdf), "Fold");
+        const std::vector<Word> words = words_of(pdf);
+        const Word* fold = find_word(words, "Fold");
         ASSERT_NE(fold, nullptr);
         heights[i] = fold->bottom - fold->top;
     }
