@@ -51,15 +51,6 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::vector<double> numbers_of(const QString& op)
-{
-    std::vector<double> numbers;
-    const QStringList words = op.split(' ', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < words.size(); ++i)
-        numbers.push_back(words[i].toDouble());
-    return numbers;
-}
-
 Vector direction(double trend, double plunge)
 {
     const double t = trend * degree, p = plunge * degree;
@@ -108,10 +99,6 @@ struct Net {
 // centre radius + 2 cm from the left and 10.5 cm from the top.
 const Net paper_9{std::nearbyint(117.66 * 11), std::nearbyint(117.66 * 10.5), 9 * 117.66};
 const Net screen{340, 340, 300};
-
-struct Spot {
-    double x, y;
-};
 
 Spot equal_area_spot(const Net& net, const Vector& d)
 {
@@ -199,17 +186,6 @@ std::vector<Marked> marked(const QStringList& ops, const QString& prefix)
         }
     }
     return found;
-}
-
-std::vector<Spot> vertices_of(const QStringList& operations)
-{
-    std::vector<Spot> vertices;
-    for (const QString& op : operations)
-        if (op.startsWith("move_to") || op.startsWith("line_to")) {
-            const std::vector<double> xy = numbers_of(op);
-            vertices.push_back({xy[0], xy[1]});
-        }
-    return vertices;
 }
 
 // Each contour vertex of the paper net at 9 cm lies on an edge of the

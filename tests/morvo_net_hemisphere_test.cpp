@@ -55,10 +55,6 @@ constexpr Net screen_equal_area{340, 340, 300, true};
 const Net paper_equal_angle{std::nearbyint(117.66 * 10), std::nearbyint(117.66 * 10.5), 8 * 117.66, false};
 const Net paper_equal_area{std::nearbyint(117.66 * 10), std::nearbyint(117.66 * 10.5), 8 * 117.66, true};
 
-struct Spot {
-    double x, y;
-};
-
 using Vector = std::array<double, 3>;  // east, north, down
 
 Vector unit_of(double trend, double plunge)
@@ -111,15 +107,6 @@ double axial_angle(const Vector& a, const Vector& b)
     return std::acos(std::min(1.0, std::fabs(dot(a, b)) / std::sqrt(dot(a, a) * dot(b, b)))) / degree;
 }
 
-std::vector<double> numbers_of(const QString& op)
-{
-    std::vector<double> numbers;
-    const QStringList words = op.split(' ', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < words.size(); ++i)
-        numbers.push_back(words[i].toDouble());
-    return numbers;
-}
-
 bool is_operation(const QString& op)
 {
     static const QRegularExpression drawing("^(move_to|line_to|rectangle|ellipse|polygon|fill_rect|fill_path|"
@@ -150,17 +137,6 @@ std::vector<Marked> marked(const QStringList& ops, const QString& prefix)
         }
     }
     return found;
-}
-
-std::vector<Spot> vertices_of(const QStringList& operations)
-{
-    std::vector<Spot> vertices;
-    for (const QString& op : operations)
-        if (op.startsWith("move_to") || op.startsWith("line_to")) {
-            const std::vector<double> xy = numbers_of(op);
-            vertices.push_back({xy[0], xy[1]});
-        }
-    return vertices;
 }
 
 // The runs of a curve: each move_to begins one.

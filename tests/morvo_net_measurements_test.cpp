@@ -36,10 +36,6 @@ struct Net {
 const Net screen_equal_angle{340, 340, 300, false};
 const Net screen_equal_area{340, 340, 300, true};
 
-struct Spot {
-    double x, y;
-};
-
 // Where the downward direction of trend and plunge (degrees) lies.
 Spot expected_spot(const Net& net, double trend, double plunge)
 {
@@ -47,15 +43,6 @@ Spot expected_spot(const Net& net, double trend, double plunge)
     const double r = net.equal_area ? net.radius_units * std::sqrt(2.0) * std::sin(theta / 2)
                                     : net.radius_units * std::tan(theta / 2);
     return {net.cx + r * std::sin(trend * degree), net.cy - r * std::cos(trend * degree)};
-}
-
-std::vector<double> numbers_of(const QString& op)
-{
-    std::vector<double> numbers;
-    const QStringList words = op.split(' ');
-    for (qsizetype i = 1; i < words.size(); ++i)
-        numbers.push_back(words[i].toDouble());
-    return numbers;
 }
 
 // The operation after each "datum KIND A B" line of the trace.

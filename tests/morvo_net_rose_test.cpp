@@ -31,15 +31,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-std::vector<double> numbers_of(const QString& op)
-{
-    std::vector<double> numbers;
-    const QStringList words = op.split(' ', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < words.size(); ++i)
-        numbers.push_back(words[i].toDouble());
-    return numbers;
-}
-
 // Thousandths of a degree as the text "D.ddd", without the locale.
 QString degrees_text(std::int64_t milli)
 {
@@ -190,10 +181,6 @@ TEST(MorvoNetRose, CountsAreThoseOfTheStrikesAndTrendsAsWritten)
     EXPECT_EQ(petals.at(1), expected_petals(planes.azimuths, 10));
     EXPECT_EQ(petals.at(2), expected_petals(lines.azimuths, 10));
 }
-
-struct Spot {
-    double x, y;
-};
 
 // The azimuth of a device point from the centre, degrees clockwise from
 // up, and its distance.
