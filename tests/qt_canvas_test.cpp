@@ -11,7 +11,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -69,6 +71,30 @@ TEST_P(QtCanvasLines, ALineLeavesItsEndPointUndrawn)
     EXPECT_EQ(image.pixel(10, 2), black_pixel);  // drawn as the start of the second line
     EXPECT_EQ(image.pixel(10, 11), black_pixel);
     EXPECT_EQ(image.pixel(10, 12), white_pixel);
+}
+
+// A polyline in one call leaves the pixels, and the position, of its
+// lines drawn one by one; a line drawn after it goes on from its end.
+TEST_P(QtCanvasLines, APolylineLeavesThePixelsOfItsLinesDrawnOneByOne)
+{
+    const std::vector<Point> points = {{3, 30}, {12, 4}, {35, 9}, {20, 36}, {20, 36}, {5, 33}, {37, 21}};
+    QImage at_once = white_image();
+    QImage one_by_one = white_image();
+    {
+        QtCanvas canvas(at_once, 96);
+        canvas.polyline(points);
+        EXPECT_EQ(canvas.position(), points.back());
+        canvas.line_to(30, 2);
+    }
+    {
+        QtCanvas canvas(one_by_one, 96);
+        canvas.move_to(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            canvas.line_to(points[i].x, points[i].y);
+        canvas.line_to(30, 2);
+    }
+    EXPECT_EQ(at_once, one_by_one);
+    EXPECT_EQ(at_once.pixel(37, 21), black_pixel);  // the last vertex, as the next line's start
 }
 
 TEST_P(QtCanvasLines, BoxesExcludeTheirRightAndBottomEdges)
@@ -369,6 +395,29 @@ TEST(PixelLines, AClippedLineKeepsThePixelsOfTheWholeLineInsideTheBounds)
         std::vector<std::pair<int, int>> walked;
         for_each_line_pixel(x0, y0, x1, y1, bounds, [&](int x, int y) { walked.emplace_back(x, y); });
         ASSERT_EQ(walked, expected) << x0 << ',' << y0 << " to " << x1 << ',' << y1;
+    }
+}
+
+TEST(PixelLines, ALineInsideTheBufferSetsThePixelsOfTheWholeLine)
+{
+    constexpr int side = 48;
+    std::vector<std::uint32_t> pixels(side * side);
+    const PixelBuffer buffer{pixels.data(), side, side, side};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(0, side - 1);
+    for (int line = 0; line < 20000; ++line) {
+        const int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        draw_pixel_line(buffer, x0, y0, x1, y1, 1u);
+        std::set<std::pair<int, int>> drawn;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (pixels[y * side + x] != 0u)
+                    drawn.emplace(x, y);
+        const std::vector<std::pair<int, int>> whole = whole_line(x0, y0, x1, y1);
+        const std::set<std::pair<int, int>> expected(whole.begin(), whole.end());
+        ASSERT_EQ(drawn, expected)
+            << x0 << ',' << y0 << " to " << x1 << ',' << y1;
     }
 }
 

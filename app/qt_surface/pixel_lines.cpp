@@ -73,14 +73,14 @@ void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, 
     const int rise = x_major ? dy : dx;
     std::uint32_t* p = buffer.pixels + static_cast<long>(y0) * buffer.stride + x0;
     int error = length / 2;
+    // Whether the minor step is taken is as good as random along a curve:
+    // taken by masks rather than by a branch the processor would mispredict.
     for (int i = 0; i < length; ++i) {
         *p = pixel;
-        p += major_step;
         error -= rise;
-        if (error < 0) {
-            p += minor_step;
-            error += length;
-        }
+        const int behind = error >> 31;  // all ones when error < 0 (an arithmetic shift in C++20)
+        p += major_step + (minor_step & behind);
+        error += length & behind;
     }
 }
 

@@ -255,6 +255,21 @@ void QtCanvas::line_to(int x, int y)
     set_position({x, y});
 }
 
+void QtCanvas::polyline(const std::vector<Point>& points)
+{
+    // Straight into the pixels, the pen asked once for the whole line
+    // rather than once a vertex.
+    if (points.empty() || !run_.empty() || !draws_pixels_directly(pen)) {
+        Canvas::polyline(points);
+        return;
+    }
+    const std::uint32_t pixel = pixel_of(pen.colour);
+    const PixelBuffer& buffer = *pixels_;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        draw_pixel_line(buffer, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pixel);
+    set_position(points.back());
+}
+
 void QtCanvas::boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2,
                            void (*draw)(QPainter& painter, const QRect& box))
 {

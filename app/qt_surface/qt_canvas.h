@@ -37,6 +37,7 @@ public:
     QtCanvas& operator=(const QtCanvas&) = delete;
 
     void line_to(int x, int y) override;
+    void polyline(const std::vector<Point>& points) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
