@@ -24,7 +24,8 @@
  * app/qt_surface/pixel_lines.cpp and app/export/png_writer.cpp; any change
  * there shows as a difference of bytes in scripts/bench.
  */
-#define _POSIX_C_SOURCE 200809L
+/* madvise and its huge pages are the system's own, beyond POSIX. */
+#define _DEFAULT_SOURCE
 
 #include <libdeflate.h>
 #include <png.h>
@@ -39,6 +40,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -56,7 +58,7 @@ static const double net_scale = 1.0;
 
 /* The first colour of the palette (app/figure/data_sets.cpp), which the
  * one data set takes. */
-static const uint8_t data_red = 0x00, data_green = 0x72, data_blue = 0xB2;
+enum { data_red = 0x00, data_green = 0x72, data_blue = 0xB2 };
 
 /* The circle symbol at the screen's size (6 pixels, so h = 3): the pixels
  * Qt's stamp of it covers, row by row, relative to the symbol's point, as
@@ -101,32 +103,55 @@ static void fail_on(const char* what, const char* path)
 
 /* --- files --- */
 
-/* The whole file, in one read where the system allows. */
-static uint8_t* read_file(const char* path, size_t* size)
+/* Memory for a large buffer written through once, on huge pages where the
+ * system gives them, as morvo-net takes its picture's (page_memory.cpp):
+ * on small pages each fresh one costs a fault. */
+static uint8_t* big_buffer(size_t bytes)
+{
+    const size_t huge_page = (size_t)2 << 20;
+    const size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
+    uint8_t* memory = aligned_alloc(huge_page, rounded == 0 ? huge_page : rounded);
+    if (memory == NULL)
+        fail("not enough memory");
+#ifdef MADV_HUGEPAGE
+    madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+    return memory;
+}
+
+static int open_to_read(const char* path)
 {
     const int fd = open(path, O_RDONLY);
     if (fd < 0)
         fail_on("cannot open", path);
+    return fd;
+}
+
+/* Reads up to `room` bytes, as many as there are; 0 at the end. */
+static size_t read_some(int fd, uint8_t* into, size_t room, const char* path)
+{
+    for (;;) {
+        const ssize_t n = read(fd, into, room);
+        if (n >= 0)
+            return (size_t)n;
+        if (errno != EINTR)
+            fail_on("cannot read", path);
+    }
+}
+
+/* The whole file, in one read where the system allows. */
+static uint8_t* read_file(const char* path, size_t* size)
+{
+    const int fd = open_to_read(path);
     struct stat st;
     if (fstat(fd, &st) != 0)
         fail_on("cannot read", path);
     const size_t expected = (size_t)st.st_size;
-    uint8_t* bytes = malloc(expected + 1);
-    if (bytes == NULL)
-        fail("not enough memory");
+    uint8_t* bytes = big_buffer(expected);
     size_t got = 0;
-    while (got < expected) {
-        const ssize_t n = read(fd, bytes + got, expected - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail_on("cannot read", path);
-        if (n == 0)
-            break;
-        got += (size_t)n;
-    }
+    for (size_t n = 1; got < expected && n > 0; got += n)
+        n = read_some(fd, bytes + got, expected - got, path);
     close(fd);
-    bytes[got] = '\0';
     *size = got;
     return bytes;
 }
@@ -167,14 +192,13 @@ static uint32_t get_u32(const uint8_t* at)
 static const char raw_magic[4] = {'M', 'R', 'A', 'W'};
 enum { raw_header_size = 20 };
 
-static struct Picture read_raw(const char* path)
+/* The picture of a raw file's bytes, its pixels where they lie. */
+static struct Picture raw_picture(uint8_t* bytes, size_t size)
 {
-    size_t size = 0;
-    uint8_t* bytes = read_file(path, &size);
     if (size < raw_header_size || memcmp(bytes, raw_magic, sizeof raw_magic) != 0)
         fail("not a raw picture made by png_floor prepare");
-    struct Picture picture = {get_u32(bytes + 4), get_u32(bytes + 8), get_u32(bytes + 12), get_u32(bytes + 16),
-                              bytes + raw_header_size};
+    const struct Picture picture = {get_u32(bytes + 4), get_u32(bytes + 8), get_u32(bytes + 12), get_u32(bytes + 16),
+                                    bytes + raw_header_size};
     if ((uint64_t)picture.width * picture.height * 3 != size - raw_header_size)
         fail("the raw picture is cut short");
     return picture;
@@ -265,61 +289,68 @@ static double normalised_azimuth(double degrees)
     return up >= 360.0 ? 0.0 : up + 0.0;
 }
 
-struct Pair {
-    double first;
-    double second;
-};
+/* What is done with each row: an azimuth from 0 to 360, normalised, and an
+ * angle from 0 to 90. */
+typedef void (*RowUse)(const struct Picture* picture, double azimuth, double angle);
 
-/* The rows after the header: an azimuth from 0 to 360 and an angle from 0
- * to 90 each, the azimuth normalised. */
-static struct Pair* read_rows(const char* path, size_t* count)
+/* The text is read a block at a time, each row used as soon as it is read:
+ * neither the text nor its measurements are held. */
+enum { csv_block = 1 << 16 };
+
+static void refuse_row(const char* path, size_t line)
 {
-    size_t size = 0;
-    uint8_t* bytes = read_file(path, &size);
-    const char* at = (const char*)bytes;
-    const char* const end = at + size;
-    const char* header_end = memchr(at, '\n', size);
-    if (header_end == NULL)
-        fail("the measurements have no header row");
-    at = header_end + 1;
-    size_t room = size / 8 + 1, n = 0;
-    struct Pair* rows = malloc(room * sizeof *rows);
-    if (rows == NULL)
-        fail("not enough memory");
-    size_t line = 1;
+    fprintf(stderr, "png_floor: %s, line %zu: not a row of two plain decimals\n", path, line);
+    exit(1);
+}
+
+/* Uses the rows of whole lines in [at, end); *line counts them, the
+ * header (line 1) passed over. */
+static void use_rows(const char* at, const char* end, size_t* line, const char* path, const struct Picture* picture,
+                     RowUse use)
+{
     while (at < end) {
-        ++line;
-        double a = 0, b = 0;
-        const char* after = plain_decimal(at, end, &a);
-        if (after == NULL || after == end || *after != ',')
-            goto refused;
-        after = plain_decimal(after + 1, end, &b);
-        if (after == NULL)
-            goto refused;
-        if (after < end && *after == '\r')
-            ++after;
-        if (after < end && *after != '\n')
-            goto refused;
-        if (!(a <= 360.0 && b <= 90.0))
-            goto refused;
-        if (n == room) {
-            room *= 2;
-            rows = realloc(rows, room * sizeof *rows);
-            if (rows == NULL)
-                fail("not enough memory");
+        const char* line_end = memchr(at, '\n', (size_t)(end - at));
+        if (line_end == NULL)
+            line_end = end;
+        if (++*line > 1 && line_end != at) {
+            double a = 0, b = 0;
+            const char* after = plain_decimal(at, line_end, &a);
+            if (after == NULL || after == line_end || *after != ',')
+                refuse_row(path, *line);
+            after = plain_decimal(after + 1, line_end, &b);
+            if (after != NULL && after < line_end && *after == '\r')
+                ++after;
+            if (after != line_end || !(a <= 360.0 && b <= 90.0))
+                refuse_row(path, *line);
+            use(picture, normalised_azimuth(a), b + 0.0);
         }
-        rows[n].first = normalised_azimuth(a);
-        rows[n].second = b + 0.0;
-        ++n;
-        at = after + 1;
-        continue;
-    refused:
-        fprintf(stderr, "png_floor: %s, line %zu: not a row of two plain decimals\n", path, line);
-        exit(1);
+        at = line_end + 1;
     }
-    free(bytes);
-    *count = n;
-    return rows;
+}
+
+static void read_rows(const char* path, const struct Picture* picture, RowUse use)
+{
+    static char block[csv_block];
+    const int fd = open_to_read(path);
+    size_t have = 0, line = 0;
+    for (;;) {
+        const size_t got = read_some(fd, (uint8_t*)block + have, sizeof block - have, path);
+        have += got;
+        /* Whole lines only, but for the text's last. */
+        size_t whole = have;
+        if (got > 0) {
+            while (whole > 0 && block[whole - 1] != '\n')
+                --whole;
+            if (whole == 0 && have == sizeof block)
+                refuse_row(path, line + 1);
+        }
+        use_rows(block, block + whole, &line, path, picture, use);
+        memmove(block, block + whole, have - whole);
+        have -= whole;
+        if (got == 0)
+            break;
+    }
+    close(fd);
 }
 
 /* --- geometry --- */
@@ -460,16 +491,16 @@ static void draw_line(const struct Picture* picture, int x0, int y0, int x1, int
         const ptrdiff_t along_x = step_x * 3, along_y = step_y * row;
         const ptrdiff_t major = x_major ? along_x : along_y, minor = x_major ? along_y : along_x;
         uint8_t* p = picture->rgb + (ptrdiff_t)y0 * row + (ptrdiff_t)x0 * 3;
+        /* Whether a step moves across is as good as random: chosen by a
+         * mask rather than a branch. */
         for (int i = 0; i < length; ++i) {
             p[0] = data_red;
             p[1] = data_green;
             p[2] = data_blue;
-            p += major;
             error -= rise;
-            if (error < 0) {
-                p += minor;
-                error += length;
-            }
+            const int across = -(error < 0);
+            p += major + (minor & across);
+            error += length & across;
         }
         return;
     }
@@ -496,52 +527,50 @@ static void stamp_circle(const struct Picture* picture, struct Point p)
     if (p.x - stamp_reach_before < 0 || p.y - stamp_reach_before < 0
         || p.x + stamp_reach_after + 1 > (int)picture->width || p.y + stamp_reach_after + 1 > (int)picture->height)
         fail("a symbol reaches the picture's edge, where morvo-net does not stamp it");
+    /* The widest run's pixels, each run a copy of its start. */
+    static const uint8_t run_pixels[] = {data_red, data_green, data_blue, data_red, data_green, data_blue,
+                                         data_red, data_green, data_blue, data_red, data_green, data_blue,
+                                         data_red, data_green, data_blue, data_red, data_green, data_blue};
+    const size_t row = (size_t)picture->width * 3;
+    uint8_t* const centre = picture->rgb + (size_t)p.y * row + (size_t)p.x * 3;
     for (size_t i = 0; i < sizeof circle_runs / sizeof circle_runs[0]; ++i) {
         const struct StampRun run = circle_runs[i];
-        uint8_t* at = picture->rgb + ((size_t)(p.y + run.dy) * picture->width + (size_t)(p.x + run.dx)) * 3;
-        for (int j = 0; j < run.length; ++j, at += 3) {
-            at[0] = data_red;
-            at[1] = data_green;
-            at[2] = data_blue;
-        }
+        memcpy(centre + (ptrdiff_t)run.dy * (ptrdiff_t)row + run.dx * 3, run_pixels, (size_t)run.length * 3);
     }
 }
 
-static void draw_lines(const struct Picture* picture, const struct Pair* rows, size_t count)
+static void draw_line_symbol(const struct Picture* picture, double trend, double plunge)
 {
-    for (size_t i = 0; i < count; ++i)
-        stamp_circle(picture, device_point(direction(rows[i].first, rows[i].second)));
+    stamp_circle(picture, device_point(direction(trend, plunge)));
 }
 
-/* Each plane's great circle, the lower half from its strike through its
- * dip to the opposite strike (geometry.cpp great_circle), as a polyline
- * of one-pixel lines. */
-static void draw_planes(const struct Picture* picture, const struct Pair* rows, size_t count)
+/* The angles of a great circle of one half turn and of two. */
+static struct Turns half_turn, whole_turn;
+
+/* A plane's great circle, the lower half from its strike through its dip
+ * to the opposite strike (geometry.cpp great_circle), as a polyline of
+ * one-pixel lines. */
+static void draw_great_circle(const struct Picture* picture, double dip_direction, double dip)
 {
-    static struct Turns half, whole;
-    make_turns(&half, 1);
-    make_turns(&whole, 2);
-    for (size_t i = 0; i < count; ++i) {
-        const double dip_direction = rows[i].first, dip = rows[i].second;
-        const struct Direction strike = horizontal(dip_direction - 90.0);
-        const struct Direction down_dip = direction(dip_direction, dip);
-        const struct Turns* angles = dip == 0.0 ? &whole : &half;
-        const int steps = angles->count - 1;
-        struct Point from = device_point(strike);
-        for (int j = 1; j < steps; ++j) {
-            const double c = angles->cos[j], s = angles->sin[j];
-            const double down = s * down_dip.down;
-            const struct Direction vertex = {c * strike.east + s * down_dip.east, c * strike.north + s * down_dip.north,
-                                             down > 0.0 ? down : 0.0};
-            const struct Point to = device_point(vertex);
-            draw_line(picture, from.x, from.y, to.x, to.y);
-            from = to;
-        }
-        const struct Direction last =
-            angles == &half ? (struct Direction){-strike.east, -strike.north, 0.0} : strike;
-        const struct Point to = device_point(last);
-        draw_line(picture, from.x, from.y, to.x, to.y);
+    const struct Direction strike = horizontal(dip_direction - 90.0);
+    const struct Direction down_dip = direction(dip_direction, dip);
+    const struct Turns* angles = dip == 0.0 ? &whole_turn : &half_turn;
+    const int steps = angles->count - 1;
+    /* Every vertex first, then the lines: the vertices' divisions do not
+     * wait on one another. */
+    struct Point points[361];
+    points[0] = device_point(strike);
+    for (int j = 1; j < steps; ++j) {
+        const double c = angles->cos[j], s = angles->sin[j];
+        const double down = s * down_dip.down;
+        const struct Direction vertex = {c * strike.east + s * down_dip.east, c * strike.north + s * down_dip.north,
+                                         down > 0.0 ? down : 0.0};
+        points[j] = device_point(vertex);
     }
+    const struct Direction last = angles == &half_turn ? (struct Direction){-strike.east, -strike.north, 0.0} : strike;
+    points[steps] = device_point(last);
+    for (int j = 1; j <= steps; ++j)
+        draw_line(picture, points[j - 1].x, points[j - 1].y, points[j].x, points[j].y);
 }
 
 /* --- PNG --- */
@@ -556,67 +585,112 @@ static int has_colour(const struct Picture* picture)
     return 0;
 }
 
-static unsigned long weight_of(uint8_t byte)
+/* The filters' sums go eight bytes at a time, each byte on its own. */
+static const uint64_t each_byte = 0x0101010101010101u;
+static const uint64_t top_bits = 0x8080808080808080u;
+static const uint64_t low_bytes = 0x00FF00FF00FF00FFu;
+
+static uint64_t load8(const uint8_t* at)
 {
-    const int v = (int8_t)byte;
-    return (unsigned long)(v < 0 ? -v : v);
+    uint64_t v;
+    memcpy(&v, at, sizeof v);
+    return v;
+}
+
+static void store8(uint8_t* at, uint64_t v) { memcpy(at, &v, sizeof v); }
+
+/* a - b in each byte, modulo 256, no borrow crossing into the next. */
+static uint64_t bytes_minus(uint64_t a, uint64_t b)
+{
+    return ((a | top_bits) - (b & ~top_bits)) ^ ((a ^ ~b) & top_bits);
+}
+
+/* Each byte read as signed, its size: at most 128, no carry. */
+static uint64_t byte_sizes(uint64_t v)
+{
+    const uint64_t negative = (v >> 7) & each_byte;
+    return (v ^ (negative * 0xFF)) + negative;
+}
+
+/* How far a filtered row is from all zeros, as PNG's heuristic weighs it:
+ * its bytes read as signed, summed by size. */
+static unsigned long weight(const uint8_t* row, size_t size)
+{
+    unsigned long sum = 0;
+    size_t i = 0;
+    while (i + 8 <= size) {
+        /* Four sums of 16 bits, emptied before they can overflow. */
+        uint64_t lanes = 0;
+        for (int words = 0; words < 128 && i + 8 <= size; ++words, i += 8) {
+            const uint64_t sizes = byte_sizes(load8(row + i));
+            lanes += (sizes & low_bytes) + ((sizes >> 8) & low_bytes);
+        }
+        sum += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+    }
+    for (; i < size; ++i) {
+        const int v = (int8_t)row[i];
+        sum += (unsigned long)(v < 0 ? -v : v);
+    }
+    return sum;
+}
+
+/* out = row - other, byte by byte, modulo 256. */
+static void minus(uint8_t* out, const uint8_t* row, const uint8_t* other, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        store8(out + i, bytes_minus(load8(row + i), load8(other + i)));
+    for (; i < size; ++i)
+        out[i] = (uint8_t)(row[i] - other[i]);
 }
 
 /* The rows as PNG's filtered scanlines, each by the filter of none, sub
- * and up that leaves it nearest to all zeros, its bytes read as signed and
- * summed by size, the first of equals kept (png_writer.cpp). */
+ * and up that leaves it nearest to all zeros, the first of equals kept
+ * (png_writer.cpp). */
 static uint8_t* filtered_rows(const struct Picture* picture, int channels, size_t* size)
 {
     const size_t width = picture->width, height = picture->height;
     const size_t stride = width * (size_t)channels;
-    *size = (stride + 1) * height;
-    uint8_t* out = malloc(*size);
-    uint8_t* scratch = calloc(2 * stride, 1);
-    if (out == NULL || scratch == NULL)
-        fail("not enough memory");
-    uint8_t* previous = scratch;  /* zeros above the first row */
-    uint8_t* grey = scratch + stride;
-    uint8_t* at = out;
     const size_t bpp = (size_t)channels;
+    *size = (stride + 1) * height;
+    uint8_t* out = big_buffer(*size);
+    uint8_t* scratch = calloc(5 * stride, 1);
+    if (scratch == NULL)
+        fail("not enough memory");
+    const uint8_t* previous = scratch; /* zeros above the first row */
+    uint8_t* grey_rows[2] = {scratch + stride, scratch + 2 * stride};
+    uint8_t* by_sub = scratch + 3 * stride;
+    uint8_t* by_up = scratch + 4 * stride;
+    uint8_t* at = out;
     for (size_t y = 0; y < height; ++y) {
         const uint8_t* current = picture->rgb + y * width * 3;
         if (channels == 1) {
+            uint8_t* grey = grey_rows[y % 2];
             for (size_t x = 0; x < width; ++x)
                 grey[x] = current[3 * x];
             current = grey;
         }
-        unsigned long none = 0, sub = 0, up = 0;
-        for (size_t i = 0; i < stride; ++i) {
-            none += weight_of(current[i]);
-            sub += weight_of((uint8_t)(current[i] - (i >= bpp ? current[i - bpp] : 0)));
-            up += weight_of((uint8_t)(current[i] - previous[i]));
+        memcpy(by_sub, current, bpp < stride ? bpp : stride);
+        if (stride > bpp)
+            minus(by_sub + bpp, current + bpp, current, stride - bpp);
+        minus(by_up, current, previous, stride);
+        const uint8_t* best = current;
+        uint8_t filter = 0;
+        unsigned long best_weight = weight(current, stride);
+        const unsigned long sub_weight = weight(by_sub, stride);
+        if (sub_weight < best_weight) {
+            best = by_sub;
+            filter = 1;
+            best_weight = sub_weight;
         }
-        int best = 0;
-        unsigned long best_weight = none;
-        if (sub < best_weight) {
-            best = 1;
-            best_weight = sub;
+        if (weight(by_up, stride) < best_weight) {
+            best = by_up;
+            filter = 2;
         }
-        if (up < best_weight)
-            best = 2;
-        *at++ = (uint8_t)best;
-        if (best == 0) {
-            memcpy(at, current, stride);
-        } else if (best == 1) {
-            for (size_t i = 0; i < stride; ++i)
-                at[i] = (uint8_t)(current[i] - (i >= bpp ? current[i - bpp] : 0));
-        } else {
-            for (size_t i = 0; i < stride; ++i)
-                at[i] = (uint8_t)(current[i] - previous[i]);
-        }
+        *at++ = filter;
+        memcpy(at, best, stride);
         at += stride;
-        if (channels == 1) {
-            uint8_t* swap = previous;
-            previous = grey;
-            grey = swap;
-        } else {
-            previous = (uint8_t*)current;
-        }
+        previous = current;
     }
     free(scratch);
     return out;
@@ -644,6 +718,7 @@ static void write_png(const struct Picture* picture, const char* path)
 
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     const size_t around = sizeof signature + (12 + 13) + (12 + 9) + 12 + 12;
+    /* Only what the deflating fills is ever touched. */
     uint8_t* file = malloc(around + bound);
     if (file == NULL)
         fail("not enough memory");
@@ -681,16 +756,16 @@ static void write_png(const struct Picture* picture, const char* path)
 static int draw(const char* kind, const char* raw_path, const char* csv_path, const char* png_path)
 {
     const int lines = strcmp(kind, "lines") == 0;
-    struct Picture picture = read_raw(raw_path);
-    size_t count = 0;
-    struct Pair* rows = read_rows(csv_path, &count);
-    if (lines)
-        draw_lines(&picture, rows, count);
-    else
-        draw_planes(&picture, rows, count);
+    size_t size = 0;
+    uint8_t* raw = read_file(raw_path, &size);
+    const struct Picture picture = raw_picture(raw, size);
+    if (!lines) {
+        make_turns(&half_turn, 1);
+        make_turns(&whole_turn, 2);
+    }
+    read_rows(csv_path, &picture, lines ? draw_line_symbol : draw_great_circle);
     write_png(&picture, png_path);
-    free(rows);
-    free(picture.rgb - raw_header_size);
+    free(raw);
     return 0;
 }
 
