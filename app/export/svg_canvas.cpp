@@ -160,6 +160,7 @@ void SvgCanvas::put_fill(std::string& out) const
 void SvgCanvas::place_shape(int x, int y)
 {
     if (shape_ != last_shape_) {
+        last_ellipse_.reset();
         std::string id = "s";
         id += std::to_string(shape_ids_.size() + 1);
         const auto [at, added] = shape_ids_.try_emplace(shape_, std::move(id));
@@ -176,6 +177,11 @@ void SvgCanvas::place_shape(int x, int y)
         last_shape_ = shape_;
         last_id_ = at->second;
     }
+    place_last_shape(x, y);
+}
+
+void SvgCanvas::place_last_shape(int x, int y)
+{
     body_ += "<use xlink:href=\"#";
     body_ += last_id_;
     body_ += "\" x=\"";
@@ -267,6 +273,12 @@ void SvgCanvas::ellipse(int x1, int y1, int x2, int y2)
     // Each diameter is twice the radius, and twice the centre's offset.
     const int width = std::max(std::abs(x2 - x1) - 1, 0);
     const int height = std::max(std::abs(y2 - y1) - 1, 0);
+    // A brush that does not fill has no colour that counts.
+    const EllipseKey key{width, height, pen, brush.solid ? brush : Brush{white, false}};
+    if (last_ellipse_ == key) {
+        place_last_shape(std::min(x1, x2), std::min(y1, y2));
+        return;
+    }
     shape_ = "ellipse";
     put_on_device_units(shape_, pen);
     shape_ += " cx=\"";
@@ -281,6 +293,7 @@ void SvgCanvas::ellipse(int x1, int y1, int x2, int y2)
     put_fill(shape_);
     put_stroke(shape_, pen);
     place_shape(std::min(x1, x2), std::min(y1, y2));
+    last_ellipse_ = key;
 }
 
 void SvgCanvas::polygon(const std::vector<Point>& points)

@@ -62,6 +62,18 @@ private:
     // Draws the element `shape_` (a tag and its attributes, placed with its
     // corner at the origin) with that corner at (x, y).
     void place_shape(int x, int y);
+    // Places the shape placed last again, with its corner at (x, y).
+    void place_last_shape(int x, int y);
+
+    // What an ellipse's element is made of: one placed again and again (the
+    // symbols of thousands of measurements) is made once.
+    struct EllipseKey {
+        int width;
+        int height;
+        Pen pen;
+        Brush brush;
+        friend bool operator==(const EllipseKey&, const EllipseKey&) = default;
+    };
 
     double dots_per_inch_;
     bool shifted_;
@@ -72,6 +84,7 @@ private:
     std::unordered_map<std::string, std::string> shape_ids_;
     std::string last_shape_;
     std::string last_id_;
+    std::optional<EllipseKey> last_ellipse_;  // when the shape placed last is that ellipse
     std::vector<char> steps_;  // a run's steps as text, its storage kept
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;

@@ -26,6 +26,7 @@ struct Pen {
 struct Brush {
     Colour colour = white;
     bool solid = true;
+    friend bool operator==(const Brush&, const Brush&) = default;
 };
 
 struct Font {
