@@ -158,36 +158,6 @@ using Density = std::function<double(const Vector&)>;
 
 double grid_coordinate(int index, int size) { return -1 + 2.0 * index / (size - 1); }
 
-// The operations after each annotation that starts with `prefix`, up to the
-// next annotation (a line that is no drawing operation), text left out.
-struct Marked {
-    QString note;
-    QStringList operations;
-};
-
-bool is_operation(const QString& op)
-{
-    static const QRegularExpression drawing("^(move_to|line_to|rectangle|ellipse|polygon|fill_rect|fill_path|"
-                                            "text_out|pen_width) ");
-    return drawing.match(op).hasMatch();
-}
-
-std::vector<Marked> marked(const QStringList& ops, const QString& prefix)
-{
-    std::vector<Marked> found;
-    bool in = false;
-    for (const QString& op : ops) {
-        if (!is_operation(op)) {
-            in = op.startsWith(prefix);
-            if (in)
-                found.push_back({op, {}});
-        } else if (in && !op.startsWith("pen_width") && !op.startsWith("text_out")) {
-            found.back().operations += op;
-        }
-    }
-    return found;
-}
-
 // Each contour vertex of the paper net at 9 cm lies on an edge of the
 // 101-node grid whose ends fall on either side of its level, where the
 // density taken linear along the edge crosses it; or on the outer circle,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,4 +52,38 @@ inline std::vector<Spot> vertices_of(const QStringList& operations)
             vertices.push_back({xy[0], xy[1]});
         }
     return vertices;
+}
+
+// Whether a line of a trace is a drawing operation rather than a note on
+// what is drawn next.
+inline bool is_operation(const QString& op)
+{
+    static const QRegularExpression drawing("^(move_to|line_to|rectangle|ellipse|polygon|fill_rect|fill_path|"
+                                            "text_out|pen_width) ");
+    return drawing.match(op).hasMatch();
+}
+
+// The operations after each note that starts with `prefix`, up to the next
+// note or text, pen widths left out.
+struct Marked {
+    QString note;
+    QStringList operations;
+};
+
+inline std::vector<Marked> marked(const QStringList& ops, const QString& prefix)
+{
+    std::vector<Marked> found;
+    bool in = false;
+    for (const QString& op : ops) {
+        if (!is_operation(op)) {
+            in = op.startsWith(prefix);
+            if (in)
+                found.push_back({op, {}});
+        } else if (op.startsWith("text_out")) {
+            in = false;
+        } else if (in && !op.startsWith("pen_width")) {
+            found.back().operations += op;
+        }
+    }
+    return found;
 }

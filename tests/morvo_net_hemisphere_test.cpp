@@ -107,38 +107,6 @@ double axial_angle(const Vector& a, const Vector& b)
     return std::acos(std::min(1.0, std::fabs(dot(a, b)) / std::sqrt(dot(a, a) * dot(b, b)))) / degree;
 }
 
-bool is_operation(const QString& op)
-{
-    static const QRegularExpression drawing("^(move_to|line_to|rectangle|ellipse|polygon|fill_rect|fill_path|"
-                                            "text_out|pen_width) ");
-    return drawing.match(op).hasMatch();
-}
-
-// The operations after each note that starts with `prefix`, up to the next
-// note or text, pen widths left out.
-struct Marked {
-    QString note;
-    QStringList operations;
-};
-
-std::vector<Marked> marked(const QStringList& ops, const QString& prefix)
-{
-    std::vector<Marked> found;
-    bool in = false;
-    for (const QString& op : ops) {
-        if (!is_operation(op)) {
-            in = op.startsWith(prefix);
-            if (in)
-                found.push_back({op, {}});
-        } else if (op.startsWith("text_out")) {
-            in = false;
-        } else if (in && !op.startsWith("pen_width")) {
-            found.back().operations += op;
-        }
-    }
-    return found;
-}
-
 // The runs of a curve: each move_to begins one.
 std::vector<std::vector<Spot>> runs_of(const QStringList& operations)
 {
