@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -207,6 +209,39 @@ TEST(MorvoNetMeasurements, SvgGreatCirclesPassThroughTheTracesVertices)
         paths.push_back(vertices);
     }
     EXPECT_EQ(paths, traced);
+}
+
+// Many planes are projected on a second thread while the first draws them:
+// a system out of threads draws them on one, and every output is the same,
+// each circle and pole after its own plane's note.
+TEST(MorvoNetMeasurements, ManyPlanesComeOutTheSameWhenNoThreadCanBeStarted)
+{
+    if (!THREAD_REFUSAL_WORKS)
+        GTEST_SKIP() << "the sanitizers' runtime comes before any preloaded library";
+    QTemporaryDir dir;
+    QByteArray planes = "dip_direction,dip\n";
+    for (int i = 0; i < 1500; ++i)
+        planes += QByteArray::number(i * 37 % 360) + "," + QByteArray::number(i % 91) + "\n";
+    const QString file = written(dir, "planes.csv", planes);
+    for (const char* format : {"png", "svg", "trace"}) {
+        for (const char* as : {"circles", "both"}) {
+            const QStringList figure{"--planes", file, "--as", as, "--format", format};
+            const ToolRun usual = morvo_net(figure);
+            ASSERT_EQ(usual.status, 0) << usual.err.toStdString();
+            ASSERT_GT(usual.out.size(), 4000);
+
+            QProcess refused;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LD_PRELOAD", THREAD_REFUSAL);
+            refused.setProcessEnvironment(environment);
+            refused.start(MORVO_NET, figure);
+            ASSERT_TRUE(refused.waitForFinished(60000));
+            const QString said = QString::fromUtf8(refused.readAllStandardError());
+            EXPECT_EQ(refused.exitCode(), 0) << said.toStdString();
+            EXPECT_TRUE(said.contains("thread refused")) << said.toStdString();
+            EXPECT_TRUE(refused.readAllStandardOutput() == usual.out) << format << " " << as;
+        }
+    }
 }
 
 // The SVG defines a symbol once and places each copy by its corner: every

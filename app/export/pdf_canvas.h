@@ -52,6 +52,8 @@ public:
     void polygon(const std::vector<Point>& points) override;
     // The rings as one path, filled by the non-zero rule.
     void fill_path(const std::vector<std::vector<Point>>& rings) override;
+    // Its pieces are deflated beside the drawing.
+    bool keeps_a_core_busy() const override { return true; }
 
     // The whole document in parts, one after another, once everything is
     // drawn; the canvas is spent. Throws RenderError when the page cannot

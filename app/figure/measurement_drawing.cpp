@@ -2,6 +2,7 @@
 
 #include "arithmetic.h"
 #include "geometry.h"
+#include "made_ahead.h"
 #include "number_text.h"
 #include "printable_text.h"
 #include "projection.h"
@@ -102,12 +103,22 @@ int half_size(const SettledStyle& style, const DeviceSizes& sizes)
     return std::max(1, round_to_int(style.symbol_size * sizes.units_per_size / 2));
 }
 
-void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices)
+namespace {
+
+void project_directions(const NetPlane& plane, const std::vector<Direction>& vertices, std::vector<Point>& points)
 {
-    std::vector<Point> points;
+    points.clear();
     points.reserve(vertices.size());
     for (const Direction& d : vertices)
         points.push_back(device_point(plane, d));
+}
+
+}  // namespace
+
+void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices)
+{
+    std::vector<Point> points;
+    project_directions(plane, vertices, points);
     canvas.polyline(points);
 }
 
@@ -142,11 +153,6 @@ TextBox label_box(const LabelPlace& label, int h, const DeviceSizes& sizes)
 
 namespace {
 
-void draw_great_circle(Canvas& canvas, const NetPlane& plane, const Plane& p)
-{
-    draw_directions(canvas, plane, great_circle(p));
-}
-
 void draw_labels(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
                  const DeviceSizes& sizes)
 {
@@ -171,21 +177,41 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
             draw_symbol(canvas, style.symbol, p, h);
         }
     } else {
+        // Each plane's places on the net are reckoned a little ahead of its
+        // drawing, on a second thread.
         const bool circles = style.as != PlaneDrawing::poles;
         const bool poles = style.as != PlaneDrawing::great_circles;
-        for (const Plane& p : set.planes) {
-            const std::string read = noted ? number_text(p.dip_direction) + ' ' + number_text(p.dip) : std::string();
-            if (circles) {
-                if (noted)
-                    canvas.annotate("datum plane " + read);
-                draw_great_circle(canvas, plane, p);
-            }
-            if (poles) {
-                if (noted)
-                    canvas.annotate("datum pole " + read);
-                draw_symbol(canvas, style.symbol, device_point(plane, direction(pole(p))), h);
-            }
-        }
+        struct Places {
+            std::vector<Point> circle;
+            Point pole;
+        };
+        std::vector<Direction> vertices;  // the maker's alone
+        made_ahead<Places>(
+            set.planes.size(), !canvas.keeps_a_core_busy(),
+            [&](std::size_t i, Places& places) {
+                const Plane& p = set.planes[i];
+                if (circles) {
+                    great_circle(p, vertices);
+                    project_directions(plane, vertices, places.circle);
+                }
+                if (poles)
+                    places.pole = device_point(plane, direction(pole(p)));
+            },
+            [&](std::size_t i, const Places& places) {
+                const Plane& p = set.planes[i];
+                const std::string read =
+                    noted ? number_text(p.dip_direction) + ' ' + number_text(p.dip) : std::string();
+                if (circles) {
+                    if (noted)
+                        canvas.annotate("datum plane " + read);
+                    canvas.polyline(places.circle);
+                }
+                if (poles) {
+                    if (noted)
+                        canvas.annotate("datum pole " + read);
+                    draw_symbol(canvas, style.symbol, places.pole, h);
+                }
+            });
     }
     if (!set.labels.empty()) {
         canvas.pen = text_pen;

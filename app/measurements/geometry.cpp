@@ -58,6 +58,13 @@ Line pole(const Plane& plane)
 
 std::vector<Direction> great_circle(const Plane& plane)
 {
+    std::vector<Direction> vertices;
+    great_circle(plane, vertices);
+    return vertices;
+}
+
+void great_circle(const Plane& plane, std::vector<Direction>& vertices)
+{
     const Direction strike = horizontal(plane.dip_direction - 90.0);
     // The dip vector, downward along the steepest line of the plane.
     const Direction down_dip = direction(Line{plane.dip_direction, plane.dip});
@@ -67,7 +74,7 @@ std::vector<Direction> great_circle(const Plane& plane)
     const std::vector<Turn>& angles = sweep(half_turns);
     const std::size_t steps = angles.size() - 1;
 
-    std::vector<Direction> vertices;
+    vertices.clear();
     vertices.reserve(steps + 1);
     vertices.push_back(strike);
     for (std::size_t i = 1; i < steps; ++i) {
@@ -81,7 +88,6 @@ std::vector<Direction> great_circle(const Plane& plane)
         vertices.push_back({-strike.east, -strike.north, 0.0});
     else
         vertices.push_back(strike);
-    return vertices;
 }
 
 }  // namespace morvo

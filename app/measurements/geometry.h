@@ -32,6 +32,8 @@ inline constexpr double great_circle_step = 1.0;
 // horizontal, at most great_circle_step between vertices. A horizontal
 // plane's circle is the whole outer circle, closed.
 std::vector<Direction> great_circle(const Plane& plane);
+// The same into vertices, whose room is kept from one circle to the next.
+void great_circle(const Plane& plane, std::vector<Direction>& vertices);
 
 // Where a lower-hemisphere direction lies on the net, in device units (on
 // an upper-hemisphere net, where its axis's upward end lies).

@@ -101,6 +101,10 @@ public:
     // Whether annotate keeps its notes: a drawing of many data need not
     // make notes that nobody reads.
     virtual bool keeps_notes() const { return false; }
+    // Whether the surface keeps a second thread at work as it is drawn on
+    // (deflating what it has been given), so that the drawing had better
+    // not start another.
+    virtual bool keeps_a_core_busy() const { return false; }
 
 protected:
     void set_position(Point p) { current_ = p; }
