@@ -27,6 +27,13 @@ inline QString written(const QTemporaryDir& dir, const QString& name, const QByt
     return path;
 }
 
+// What a file morvo-net wrote holds; empty when there is none.
+inline QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A point of a trace, device units.
 struct Spot {
     double x, y;

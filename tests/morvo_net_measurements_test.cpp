@@ -211,10 +211,11 @@ TEST(MorvoNetMeasurements, SvgGreatCirclesPassThroughTheTracesVertices)
     EXPECT_EQ(paths, traced);
 }
 
-// Many planes are projected on a second thread while the first draws them:
-// a system out of threads draws them on one, and every output is the same,
-// each circle and pole after its own plane's note.
-TEST(MorvoNetMeasurements, ManyPlanesComeOutTheSameWhenNoThreadCanBeStarted)
+// Many planes are projected on a second thread while the first draws them,
+// and many measurements' statistics reckoned on another: a system out of
+// threads does it all on one, and every output is the same, each circle
+// and pole after its own plane's note.
+TEST(MorvoNetMeasurements, ManyMeasurementsComeOutTheSameWhenNoThreadCanBeStarted)
 {
     if (!THREAD_REFUSAL_WORKS)
         GTEST_SKIP() << "the sanitizers' runtime comes before any preloaded library";
@@ -222,13 +223,27 @@ TEST(MorvoNetMeasurements, ManyPlanesComeOutTheSameWhenNoThreadCanBeStarted)
     QByteArray planes = "dip_direction,dip\n";
     for (int i = 0; i < 1500; ++i)
         planes += QByteArray::number(i * 37 % 360) + "," + QByteArray::number(i % 91) + "\n";
-    const QString file = written(dir, "planes.csv", planes);
-    for (const char* format : {"png", "svg", "trace"}) {
-        for (const char* as : {"circles", "both"}) {
-            const QStringList figure{"--planes", file, "--as", as, "--format", format};
+    QByteArray lines = "trend,plunge\n";
+    for (int i = 0; i < 6000; ++i)
+        lines += QByteArray::number(i * 7 % 40 + 100) + "," + QByteArray::number(i % 30 + 20) + "\n";
+    const QString planes_file = written(dir, "planes.csv", planes);
+    const QString lines_file = written(dir, "lines.csv", lines);
+    const QString stats = dir.filePath("stats.json");
+    const struct {
+        QStringList figure;
+        std::vector<const char*> formats;
+    } cases[] = {
+        {{"--planes", planes_file, "--as", "circles"}, {"png", "svg", "trace"}},
+        {{"--planes", planes_file, "--as", "both"}, {"png", "svg", "trace"}},
+        {{"--lines", lines_file, "--mean", "--legend", "--target", "paper", "--stats", stats}, {"png", "trace"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : c.formats) {
+            const QStringList figure = c.figure + QStringList{"--format", format};
             const ToolRun usual = morvo_net(figure);
             ASSERT_EQ(usual.status, 0) << usual.err.toStdString();
             ASSERT_GT(usual.out.size(), 4000);
+            const QByteArray usual_stats = read_file(stats);
 
             QProcess refused;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -239,7 +254,9 @@ TEST(MorvoNetMeasurements, ManyPlanesComeOutTheSameWhenNoThreadCanBeStarted)
             const QString said = QString::fromUtf8(refused.readAllStandardError());
             EXPECT_EQ(refused.exitCode(), 0) << said.toStdString();
             EXPECT_TRUE(said.contains("thread refused")) << said.toStdString();
-            EXPECT_TRUE(refused.readAllStandardOutput() == usual.out) << format << " " << as;
+            const QString shown = c.figure.join(' ') + " " + format;
+            EXPECT_TRUE(refused.readAllStandardOutput() == usual.out) << shown.toStdString();
+            EXPECT_TRUE(read_file(stats) == usual_stats) << shown.toStdString();
         }
     }
 }

@@ -11,8 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,7 +26,7 @@ constexpr Colour light_grey = rgb(0xA8, 0xA8, 0xA8);
 
 }  // namespace
 
-Figure build_figure(FigureRequest request)
+std::unique_ptr<const Figure> build_figure(FigureRequest request)
 {
     std::vector<std::string> notes = make_data_sets(request.data_sets);
     const std::vector<std::size_t> places = split_into_groups(request.data_sets);
@@ -37,17 +40,38 @@ Figure build_figure(FigureRequest request)
         for (std::size_t i = 0; i < request.data_sets.size(); ++i)
             if (!request.data_sets[i].style.colour)
                 request.data_sets[i].style.colour = palette_colour(i);
-    Figure figure;
-    figure.statistics = data_set_statistics(request.data_sets, request.common_style);
+    auto figure = std::make_unique<Figure>();
     if (request.rose)
         for (const DataSet& set : request.data_sets)
-            figure.rose_counts.push_back(rose_counts(set, request.rose->bin_degrees));
+            figure->rose_counts.push_back(rose_counts(set, request.rose->bin_degrees));
     for (const ContourRequest& contours : request.contours)
-        figure.contours.push_back(
+        figure->contours.push_back(
             contour_figure(request.data_sets, request.common_style, contours, request.projection));
-    figure.request = std::move(request);
-    figure.notes = std::move(notes);
+    figure->request = std::move(request);
+    figure->notes = std::move(notes);
+    figure->reckon_statistics();
     return figure;
+}
+
+void Figure::reckon_statistics()
+{
+    // Fewer measurements are reckoned at once: a thread would cost more.
+    constexpr std::size_t measurements_worth_a_thread = 4096;
+    const auto reckon = [this] { return data_set_statistics(request.data_sets, request.common_style); };
+    std::size_t measurements = 0;
+    for (const DataSet& set : request.data_sets)
+        measurements += set.lines.size() + set.planes.size();
+    if (measurements >= measurements_worth_a_thread) {
+        try {
+            statistics_ = std::async(std::launch::async, reckon).share();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: they are reckoned here.
+        }
+    }
+    std::promise<std::vector<OrientationStatistics>> reckoned;
+    reckoned.set_value(reckon());
+    statistics_ = reckoned.get_future().share();
 }
 
 std::string draw_figure(Canvas& canvas, const Figure& figure, std::int32_t step, const Rendering& rendering,

@@ -19,6 +19,8 @@
 #include "renderings.h"
 
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,10 +78,15 @@ struct FigureRequest {
     std::optional<RoseRequest> rose;
 };
 
+// Built by build_figure and left where it was built: the statistics of
+// many measurements are reckoned from its request on a thread of their own.
 struct Figure {
+    Figure() = default;
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
     FigureRequest request;
-    std::vector<OrientationStatistics> statistics;  // one a data set, named as the legend names it
-    std::vector<ContourFigure> contours;            // as asked for
+    std::vector<ContourFigure> contours;  // as asked for
     // Each data set's counts in the rose's bins, when a rose is asked for.
     std::vector<std::vector<std::int64_t>> rose_counts;
     // What the making of the data sets has to tell (pairs of planes left out).
@@ -91,12 +98,23 @@ struct Figure {
     {
         return !request.data_sets.empty() || !request.small_circles.empty() || !request.grid;
     }
+    // One a data set, named as the legend names it; waits for them where
+    // they are still being reckoned, beside the drawing.
+    const std::vector<OrientationStatistics>& statistics() const { return statistics_.get(); }
+
+private:
+    friend std::unique_ptr<const Figure> build_figure(FigureRequest request);
+    void reckon_statistics();
+
+    // Last, so that it is waited for before the request it is reckoned
+    // from goes.
+    std::shared_future<std::vector<OrientationStatistics>> statistics_;
 };
 
 // The figure of the data sets, once read: the derived data sets made and
 // every data set turned (make_data_sets). Throws DataSetError for data sets
 // that cannot be made and StatisticsError for contours that cannot be drawn.
-Figure build_figure(FigureRequest request);
+std::unique_ptr<const Figure> build_figure(FigureRequest request);
 
 // Draws the net of the step on the canvas as the rendering and the net's
 // parameters say, and the figure over it on the net's hemisphere, with

@@ -94,7 +94,7 @@ void draw_statistics_figures(Canvas& canvas, const NetParams& net, const Figure&
         if (!girdle && !request.mean)
             continue;
         const SettledStyle style = settled_style(set, request.common_style, sizes.on_screen);
-        const OrientationStatistics& s = figure.statistics[i];
+        const OrientationStatistics& s = figure.statistics()[i];
         const int h = mark_half_size(style, sizes);
         const int width = std::max(1, round_to_int(2 * style.line_width * sizes.units_per_size));
         const Colour colour = style.mark_colour;
@@ -131,8 +131,10 @@ std::vector<LegendRow> statistics_legend(const Figure& figure)
         const DataSet& set = request.data_sets[i];
         const bool girdle = set.kind == DataKind::planes && request.girdle;
         const SettledStyle style = settled_style(set, request.common_style, false);
+        if (!girdle && !request.mean)
+            continue;
         const std::string of = named ? " (" + style.name + ")" : std::string();
-        const OrientationStatistics& s = figure.statistics[i];
+        const OrientationStatistics& s = figure.statistics()[i];
         if (girdle) {
             if (const auto& circle = s.girdle->girdle.value)
                 rows.push_back({LegendRow::Mark::stroke, style.mark_colour,
@@ -163,8 +165,11 @@ std::vector<std::string> undefined_figures(const Figure& figure)
     const FigureRequest& request = figure.request;
     for (std::size_t i = 0; i < request.data_sets.size(); ++i) {
         const DataSet& set = request.data_sets[i];
-        const OrientationStatistics& s = figure.statistics[i];
-        if (set.kind == DataKind::planes && request.girdle && !s.girdle->fold_axis.value)
+        const bool girdle = set.kind == DataKind::planes && request.girdle;
+        if (!girdle && !request.mean)
+            continue;
+        const OrientationStatistics& s = figure.statistics()[i];
+        if (girdle && !s.girdle->fold_axis.value)
             note(s, "pi-girdle or fold axis", s.girdle->fold_axis.undefined_because);
         if (request.mean) {
             if (!s.fisher->mean.value)

@@ -56,7 +56,7 @@ std::string text_of(const QLineEdit* edit) { return edit->text().toStdString(); 
 
 // The window's figure of the data sets: the net's own projection and lines,
 // each data set in the next colour of the palette, with a legend.
-Figure figure_of(std::vector<DataSet> sets)
+std::unique_ptr<const Figure> figure_of(std::vector<DataSet> sets)
 {
     FigureRequest request;
     request.data_sets = std::move(sets);
@@ -259,7 +259,7 @@ void MainWindow::add_measurement_files(const QStringList& paths)
     std::vector<DataSet> sets = data_sets_;
     for (DataSet& set : added)
         sets.push_back(std::move(set));
-    Figure figure = figure_of(sets);
+    std::unique_ptr<const Figure> figure = figure_of(sets);
     data_sets_ = std::move(sets);
     figure_ = std::move(figure);
     remove_action->setEnabled(true);
@@ -298,8 +298,8 @@ void MainWindow::save_picture_as(const QString& path)
                            + ": name a file ending in .png, .svg or .pdf");
     BusyCursor busy;
     // The picture as last drawn: its step, and the data shown.
-    static const Figure bare = build_figure({});
-    const Figure& shown = figure_ ? *figure_ : bare;
+    static const std::unique_ptr<const Figure> bare = build_figure({});
+    const Figure& shown = figure_ ? *figure_ : *bare;
     const Rendering screen = screen_rendering();
     const NetParams net = screen_net(screen_radius, screen.picture->width, screen.picture->height);
     const std::int32_t step = pas;

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -49,7 +49,7 @@ public:
     // naming the file and why it cannot be written.
     void save_picture_as(const QString& path);
     // The figure over the net, when any measurements are added.
-    const Figure* figure() const { return figure_ ? &*figure_ : nullptr; }
+    const Figure* figure() const { return figure_.get(); }
     // Asks what a file that does not say holds.
     AskKind ask_kind = ask_in_dialog;
 
@@ -85,7 +85,7 @@ private:
     void choose_picture_file();
 
     std::vector<DataSet> data_sets_;
-    std::optional<Figure> figure_;
+    std::unique_ptr<const Figure> figure_;
     bool activated_ = false;
     QMetaObject::Connection focus_watch_;
 };

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ bool write_statistics(const Figure& figure, StatisticsOutput* stats)
     if (stats == nullptr)
         return true;
     try {
-        stats->write(figure.statistics);
+        stats->write(figure.statistics());
     } catch (const OutputError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return false;
@@ -209,9 +210,9 @@ int main(int argc, char** argv)
     for (const std::string& note : told_by_reading)
         std::fprintf(stderr, "morvo-net: %s\n", note.c_str());
     Options& options = request.options;
-    std::optional<Figure> built;
+    std::unique_ptr<const Figure> built;
     try {
-        built.emplace(build_figure(std::move(options.figure)));
+        built = build_figure(std::move(options.figure));
     } catch (const StatisticsError& e) {
         std::fprintf(stderr, "morvo-net: %s\n", e.what());
         return usage_error;
