@@ -90,10 +90,13 @@ TEST(MadeAhead, AnErrorOnEitherSideLeavesWithItsCause)
                 }
             },
             std::runtime_error);
-        // What was used came in order and stopped before the failed item.
-        for (std::size_t i = 0; i < used.size(); ++i)
-            ASSERT_EQ(used[i], i);
-        EXPECT_LE(used.size(), 700U);
+        // Every item before the failed one was used, in order, as when
+        // they are made and used one by one: what was drawn before an
+        // error is kept.
+        std::vector<std::size_t> before(700);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] = i;
+        EXPECT_EQ(used, before) << (core_free ? "core free" : "core busy");
 
         std::atomic<std::size_t> furthest_made = 0;
         EXPECT_THROW(made_ahead<int>(

@@ -28,11 +28,14 @@ template <typename Item>
 struct MadeAheadBatch {
     std::vector<Item> items = std::vector<Item>(made_ahead_batch_size);
     bool made = false;
+    std::size_t count = 0;         // of items made
+    std::exception_ptr failure;  // what stopped the making after them
 };
 
 // make(i, item) fills item with the i-th item, reusing what it holds;
 // use(i, item) takes it. An exception thrown by either stops both threads
-// and leaves made_ahead; make is not called again once use has thrown.
+// and leaves made_ahead, every item before the one that failed used, as
+// one by one; make is not called again once use has thrown.
 // Where the processor's other core is kept busy already (by a surface
 // that deflates what it is given), a thread of our own would only take
 // turns with it: core_free says whether it is.
@@ -59,32 +62,33 @@ void made_ahead(std::size_t count, bool core_free, Make make, Use use)
     std::mutex mutex;
     std::condition_variable changed;
     bool stopped = false;
-    std::exception_ptr failure;
 
     const auto make_all = [&] {
-        try {
-            for (std::size_t first = 0, b = 0; first < count; first += batch_size, b = (b + 1) % batch_count) {
-                Batch& batch = batches[b];
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return stopped || !batch.made; });
-                    if (stopped)
-                        return;
-                }
-                for (std::size_t i = first; i < count && i < first + batch_size; ++i)
-                    make(i, batch.items[i - first]);
-                {
-                    const std::lock_guard lock(mutex);
-                    batch.made = true;
-                }
-                changed.notify_all();
-            }
-        } catch (...) {
+        for (std::size_t first = 0, b = 0; first < count; first += batch_size, b = (b + 1) % batch_count) {
+            Batch& batch = batches[b];
             {
-                const std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopped || !batch.made; });
+                if (stopped)
+                    return;
+            }
+            std::size_t made = 0;
+            std::exception_ptr failure;
+            try {
+                for (std::size_t i = first; i < count && i < first + batch_size; ++i, ++made)
+                    make(i, batch.items[i - first]);
+            } catch (...) {
                 failure = std::current_exception();
             }
+            {
+                const std::lock_guard lock(mutex);
+                batch.count = made;
+                batch.failure = failure;
+                batch.made = true;
+            }
             changed.notify_all();
+            if (failure)
+                return;
         }
     };
 
@@ -116,12 +120,12 @@ void made_ahead(std::size_t count, bool core_free, Make make, Use use)
         Batch& batch = batches[b];
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return batch.made || failure != nullptr; });
-            if (!batch.made)
-                std::rethrow_exception(failure);
+            changed.wait(lock, [&] { return batch.made; });
         }
-        for (std::size_t i = first; i < count && i < first + batch_size; ++i)
-            use(i, batch.items[i - first]);
+        for (std::size_t j = 0; j < batch.count; ++j)
+            use(first + j, batch.items[j]);
+        if (batch.failure)
+            std::rethrow_exception(batch.failure);
         {
             const std::lock_guard lock(mutex);
             batch.made = false;
