@@ -60,7 +60,7 @@ void Figure::reckon_statistics()
     const auto reckon = [this] { return data_set_statistics(request.data_sets, request.common_style); };
     std::size_t measurements = 0;
     for (const DataSet& set : request.data_sets)
-        measurements += set.lines.size() + set.planes.size();
+        measurements += set.count();
     if (measurements >= measurements_worth_a_thread) {
         try {
             statistics_ = std::async(std::launch::async, reckon).share();

@@ -130,9 +130,9 @@ std::vector<LegendRow> statistics_legend(const Figure& figure)
     for (std::size_t i = 0; i < request.data_sets.size(); ++i) {
         const DataSet& set = request.data_sets[i];
         const bool girdle = set.kind == DataKind::planes && request.girdle;
-        const SettledStyle style = settled_style(set, request.common_style, false);
         if (!girdle && !request.mean)
             continue;
+        const SettledStyle style = settled_style(set, request.common_style, false);
         const std::string of = named ? " (" + style.name + ")" : std::string();
         const OrientationStatistics& s = figure.statistics()[i];
         if (girdle) {
