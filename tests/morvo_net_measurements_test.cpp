@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPoint>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -245,17 +243,11 @@ TEST(MorvoNetMeasurements, ManyMeasurementsComeOutTheSameWhenNoThreadCanBeStarte
             ASSERT_GT(usual.out.size(), 4000);
             const QByteArray usual_stats = read_file(stats);
 
-            QProcess refused;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("LD_PRELOAD", THREAD_REFUSAL);
-            refused.setProcessEnvironment(environment);
-            refused.start(MORVO_NET, figure);
-            ASSERT_TRUE(refused.waitForFinished(60000));
-            const QString said = QString::fromUtf8(refused.readAllStandardError());
-            EXPECT_EQ(refused.exitCode(), 0) << said.toStdString();
-            EXPECT_TRUE(said.contains("thread refused")) << said.toStdString();
+            const ToolRun refused = morvo_net_preloading(THREAD_REFUSAL, figure);
+            EXPECT_EQ(refused.status, 0) << refused.err.toStdString();
+            EXPECT_TRUE(refused.err.contains("thread refused")) << refused.err.toStdString();
             const QString shown = c.figure.join(' ') + " " + format;
-            EXPECT_TRUE(refused.readAllStandardOutput() == usual.out) << shown.toStdString();
+            EXPECT_TRUE(refused.out == usual.out) << shown.toStdString();
             EXPECT_TRUE(read_file(stats) == usual_stats) << shown.toStdString();
         }
     }

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -178,16 +177,10 @@ TEST(MorvoNetPdf, APageIsTheSameWhenNoThreadCanBeStarted)
     const QStringList figure{"--target", "paper", "--legend", "--planes", written(dir, "planes.csv", planes)};
     ASSERT_EQ(morvo_net(figure + QStringList{"-o", dir.filePath("usual.pdf")}).status, 0);
 
-    QProcess refused;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", THREAD_REFUSAL);
-    refused.setProcessEnvironment(environment);
-    refused.start(MORVO_NET, figure + QStringList{"-o", dir.filePath("refused.pdf")});
-    ASSERT_TRUE(refused.waitForFinished(60000));
-    const QString said = QString::fromUtf8(refused.readAllStandardError());
-    EXPECT_EQ(refused.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(refused.exitCode(), 0) << said.toStdString();
-    ASSERT_TRUE(said.contains("thread refused")) << said.toStdString();
+    const ToolRun refused =
+        morvo_net_preloading(THREAD_REFUSAL, figure + QStringList{"-o", dir.filePath("refused.pdf")});
+    EXPECT_EQ(refused.status, 0) << refused.err.toStdString();
+    ASSERT_TRUE(refused.err.contains("thread refused")) << refused.err.toStdString();
 
     QFile usual(dir.filePath("usual.pdf")), without_threads(dir.filePath("refused.pdf"));
     ASSERT_TRUE(usual.open(QIODevice::ReadOnly));

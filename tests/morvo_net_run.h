@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,20 @@ inline ToolRun morvo_net(const QStringList& arguments, const QStringList& wrappe
         process.start(program, arguments);
     else
         process.start(wrapper.front(), wrapper.mid(1) + QStringList{program} + arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs morvo-net with the library preloaded into it (one that refuses to
+// start threads, say).
+inline ToolRun morvo_net_preloading(const QString& library, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", library);
+    process.setProcessEnvironment(environment);
+    process.start(MORVO_NET, arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromUtf8(process.readAllStandardError())};
