@@ -251,8 +251,8 @@ TEST_F(Output, AFullDiskIsReportedAndTheOldFileKept)
     EXPECT_EQ(left, QStringList{"net.png"});
 }
 
-// Planes enough for an SVG of several megabytes, which is written to a file
-// as it is made.
+// Planes enough for an SVG of several megabytes and a PDF of several
+// deflated pieces, which are written to a file as they are made.
 QString many_planes(const QTemporaryDir& dir)
 {
     QByteArray csv = "dip_direction,dip\n";
@@ -265,19 +265,24 @@ QString many_planes(const QTemporaryDir& dir)
     return name;
 }
 
-TEST_F(Output, ALargeSvgWrittenAsItIsMadeIsTheDocumentAPipeGets)
+TEST_F(Output, ALargeDocumentWrittenAsItIsMadeIsTheDocumentAPipeGets)
 {
-    const QStringList figure{"--planes", many_planes(dir), "--format", "svg"};
-    const ToolRun piped = morvo_net(figure + QStringList{"-o", "-"});
-    ASSERT_EQ(piped.status, 0) << piped.err.toStdString();
-    ASSERT_GT(piped.out.size(), 2 << 20);
-    const ToolRun filed = morvo_net(figure + QStringList{"-o", path("net.svg")});
-    EXPECT_EQ(filed.status, 0) << filed.err.toStdString();
-    EXPECT_TRUE(contents_of(path("net.svg")) == piped.out);
-    EXPECT_EQ(entries(dir.path()), (QStringList{"net.svg", "planes.csv"}));
+    const QString planes = many_planes(dir);
+    for (const QString format : {"svg", "pdf"}) {
+        const QStringList figure{"--planes", planes, "--format", format};
+        const ToolRun piped = morvo_net(figure + QStringList{"-o", "-"});
+        ASSERT_EQ(piped.status, 0) << piped.err.toStdString();
+        ASSERT_GT(piped.out.size(), 1 << 20) << format.toStdString();
+        const QString name = path("net." + format);
+        const ToolRun filed = morvo_net(figure + QStringList{"-o", name});
+        EXPECT_EQ(filed.status, 0) << filed.err.toStdString();
+        EXPECT_TRUE(contents_of(name) == piped.out) << format.toStdString();
+        QFile::remove(name);
+        EXPECT_EQ(entries(dir.path()), QStringList{"planes.csv"});
+    }
 }
 
-TEST_F(Output, ADiskThatFillsWhileTheSvgIsMadeLeavesTheOldFile)
+TEST_F(Output, ADiskThatFillsWhileTheDocumentIsMadeLeavesTheOldFile)
 {
     if (!is_root())
         GTEST_SKIP() << "mounting a small tmpfs needs the superuser";
@@ -286,16 +291,17 @@ TEST_F(Output, ADiskThatFillsWhileTheSvgIsMadeLeavesTheOldFile)
     const QByteArray small = QFile::encodeName(path("small"));
     if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    write_file(path("small/net.svg"), "good");
-    const ToolRun run = morvo_net({"--planes", planes, "-o", path("small/net.svg")});
-    const QStringList left = entries(path("small"));
-    const QByteArray kept = contents_of(path("small/net.svg"));
+    for (const QString format : {"svg", "pdf"}) {
+        const QString name = path("small/net." + format);
+        write_file(name, "good");
+        const ToolRun run = morvo_net({"--planes", planes, "-o", name});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "morvo-net: cannot write " + name + ": No space left on device\n");
+        EXPECT_EQ(contents_of(name), "good");
+        EXPECT_EQ(entries(path("small")), QStringList{"net." + format});
+        QFile::remove(name);
+    }
     ::umount(small.constData());
-
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "morvo-net: cannot write " + path("small/net.svg") + ": No space left on device\n");
-    EXPECT_EQ(kept, "good");
-    EXPECT_EQ(left, QStringList{"net.svg"});
 }
 
 TEST_F(Output, APictureTooLargeToMakeIsReportedAndTheOldFileKept)

@@ -25,7 +25,6 @@
 #include <future>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -157,8 +156,8 @@ void deflate(libdeflate_compressor& compressor, const std::string& content, std:
 
 }  // namespace
 
-PdfCanvas::PdfCanvas(double units_per_inch, const Sheet& sheet, const std::string& title)
-    : units_per_inch_(units_per_inch), sheet_(sheet), title_(title),
+PdfCanvas::PdfCanvas(double units_per_inch, const Sheet& sheet, const std::string& title, PartSink sink)
+    : units_per_inch_(units_per_inch), sheet_(sheet), title_(title), sink_(std::move(sink)),
       written_("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"), offsets_(information)
 {
     body_.reserve(piece_size + piece_size / 8);
@@ -193,7 +192,12 @@ void PdfCanvas::spill(bool whole)
         compressor = std::move(spare_compressors_.back());
         spare_compressors_.pop_back();
     }
-    const auto piece = std::make_shared<Piece>(Piece{std::move(body_), std::string(), std::move(compressor)});
+    std::string deflated;
+    if (!spare_deflated_.empty()) {
+        deflated = std::move(spare_deflated_.back());
+        spare_deflated_.pop_back();
+    }
+    const auto piece = std::make_shared<Piece>(Piece{std::move(body_), std::move(deflated), std::move(compressor)});
     body_.clear();
     if (spare_buffers_.empty()) {
         body_.reserve(piece_size + piece_size / 8);
@@ -223,12 +227,13 @@ void PdfCanvas::take_oldest_piece()
     std::string dictionary = "<< /Length ";
     put_int(dictionary, piece.deflated.size());
     dictionary += " /Filter /FlateDecode >>";
-    content_objects_.push_back(write_object(dictionary, std::move(piece.deflated)));
+    content_objects_.push_back(write_object(dictionary, &piece.deflated));
     spare_buffers_.push_back(std::move(piece.content));
+    spare_deflated_.push_back(std::move(piece.deflated));
     spare_compressors_.push_back(std::move(piece.compressor));
 }
 
-std::size_t PdfCanvas::write_object(const std::string& text, std::optional<std::string> stream, std::size_t number)
+std::size_t PdfCanvas::write_object(const std::string& text, std::string* stream, std::size_t number)
 {
     const std::size_t offset = parts_size_ + written_.size();
     if (number == 0) {
@@ -246,6 +251,13 @@ std::size_t PdfCanvas::write_object(const std::string& text, std::optional<std::
         written_ += "\nstream\n";
         if (stream->size() < separate_stream_size) {
             written_ += *stream;
+        } else if (sink_) {
+            // Its room is kept for the next piece: fresh memory costs more
+            // to touch than writing the bytes out takes.
+            parts_size_ += written_.size() + stream->size();
+            sink_(written_);
+            sink_(*stream);
+            written_.clear();
         } else {
             // A large stream is handed on as it is, never copied.
             parts_size_ += written_.size() + stream->size();
@@ -253,6 +265,7 @@ std::size_t PdfCanvas::write_object(const std::string& text, std::optional<std::
             parts_.push_back(std::move(*stream));
             written_ = std::string();
         }
+        stream->clear();
         written_ += "\nendstream";
     }
     written_ += "\nendobj\n";
@@ -381,7 +394,7 @@ void PdfCanvas::define_shape()
         std::string dictionary = "<< /Type /XObject /Subtype /Form /BBox [" + box_ + "] /Length ";
         put_int(dictionary, content.size());
         dictionary += " /Filter /FlateDecode >>";
-        form_objects_.push_back(write_object(dictionary, std::move(content)));
+        form_objects_.push_back(write_object(dictionary, &content));
     }
     last_id_ = at->second;
     last_key_ = key_;
@@ -609,7 +622,7 @@ std::size_t PdfCanvas::write_words_font()
         std::string dictionary = "<< /Length ";
         put_int(dictionary, deflated.size());
         dictionary += more + " /Filter /FlateDecode >>";
-        return write_object(dictionary, std::move(deflated));
+        return write_object(dictionary, &deflated);
     };
     std::string program_length = " /Length1 ";
     put_int(program_length, font.program.size());
@@ -638,7 +651,7 @@ std::size_t PdfCanvas::write_words_font()
     descriptor += " /StemV 80 /FontFile2 ";
     put_int(descriptor, program);
     descriptor += " 0 R >>";
-    const std::size_t descriptor_object = write_object(descriptor, std::nullopt);
+    const std::size_t descriptor_object = write_object(descriptor, nullptr);
 
     std::string cid_font = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
                            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
@@ -646,14 +659,14 @@ std::size_t PdfCanvas::write_words_font()
     cid_font += " 0 R /DW 500 " + words_.widths() + " /CIDToGIDMap ";
     put_int(cid_font, code_to_glyph);
     cid_font += " 0 R >>";
-    const std::size_t cid_font_object = write_object(cid_font, std::nullopt);
+    const std::size_t cid_font_object = write_object(cid_font, nullptr);
 
     std::string type0 = "<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts [";
     put_int(type0, cid_font_object);
     type0 += " 0 R] /ToUnicode ";
     put_int(type0, to_unicode);
     type0 += " 0 R >>";
-    return write_object(type0, std::nullopt);
+    return write_object(type0, nullptr);
 }
 
 std::vector<std::string> PdfCanvas::finish()
@@ -666,8 +679,8 @@ std::vector<std::string> PdfCanvas::finish()
 
     // The catalogue, the page tree, the page and the document's
     // information, numbered first and written last.
-    write_object("<< /Type /Catalog /Pages 2 0 R >>", std::nullopt, catalogue);
-    write_object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>", std::nullopt, page_tree);
+    write_object("<< /Type /Catalog /Pages 2 0 R >>", nullptr, catalogue);
+    write_object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>", nullptr, page_tree);
     const double to_points = points_per_inch / mm_per_inch;
     std::string object = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
     put_real(object, sheet_.width * to_points, 4);
@@ -694,8 +707,8 @@ std::vector<std::string> PdfCanvas::finish()
         object += " 0 R";
     }
     object += " ] >>";
-    write_object(object, std::nullopt, page);
-    write_object("<< /Title " + text_string(title_) + " /Creator (Morvo) /Producer (morvo-net) >>", std::nullopt,
+    write_object(object, nullptr, page);
+    write_object("<< /Title " + text_string(title_) + " /Creator (Morvo) /Producer (morvo-net) >>", nullptr,
                  information);
 
     const std::size_t xref = parts_size_ + written_.size();

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "colour.h"
 #include "batching_canvas.h"
+#include "part_sink.h"
 #include "pdf_words.h"
 
 #include <QFont>
@@ -40,7 +41,9 @@ public:
         double origin_y;
     };
 
-    PdfCanvas(double units_per_inch, const Sheet& sheet, const std::string& title);
+    // With a sink, the document's large parts go there as they are made
+    // (the content deflated so far), and only the rest is held to the end.
+    PdfCanvas(double units_per_inch, const Sheet& sheet, const std::string& title, PartSink sink = {});
     ~PdfCanvas() override;
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
@@ -100,8 +103,9 @@ private:
     void take_oldest_piece();
     // Writes the object of the dictionary `text` and the stream, if any,
     // under the given number, or the next one when it is 0; gives the
-    // number.
-    std::size_t write_object(const std::string& text, std::optional<std::string> stream, std::size_t number = 0);
+    // number. The stream is taken: it is left empty, its room kept where
+    // its bytes went to the sink.
+    std::size_t write_object(const std::string& text, std::string* stream, std::size_t number = 0);
     std::size_t write_words_font();
 
     double units_per_inch_;
@@ -120,6 +124,7 @@ private:
     };
     std::deque<std::future<Piece>> deflating_;
     std::vector<std::string> spare_buffers_;
+    std::vector<std::string> spare_deflated_;
     std::vector<std::shared_ptr<libdeflate_compressor>> spare_compressors_;
     std::shared_ptr<libdeflate_compressor> form_compressor_;
     std::string shape_;
@@ -127,6 +132,7 @@ private:
     std::unordered_map<std::string, std::size_t> form_ids_;
     // The document so far: its parts, their size, what follows them, and
     // where each of its objects begins.
+    PartSink sink_;
     std::vector<std::string> parts_;
     std::size_t parts_size_ = 0;
     std::string written_;

@@ -101,9 +101,10 @@ FileBytes svg_file(const Rendering& rendering, const PageLayout& page, const std
     return out;
 }
 
-FileBytes pdf_file(const Rendering& rendering, const PageLayout& page, const std::string& title, const Drawing& draw)
+FileBytes pdf_file(const Rendering& rendering, const PageLayout& page, const std::string& title, const Drawing& draw,
+                   const PartSink& ahead)
 {
-    PdfCanvas canvas(rendering.units_per_inch, {page.width, page.height, page.left, page.top}, title);
+    PdfCanvas canvas(rendering.units_per_inch, {page.width, page.height, page.left, page.top}, title, ahead);
     FileBytes out;
     out.error = draw(canvas);
     out.parts = canvas.finish();

@@ -37,8 +37,9 @@ FileBytes png_file(const Rendering& rendering, const PageLayout& page, const Dra
 FileBytes svg_file(const Rendering& rendering, const PageLayout& page, const std::string& title, const Drawing& draw,
                    const PartSink& ahead = {});
 
-// The sheet as a PDF page. Throws RenderError for a page that cannot be
-// ended.
-FileBytes pdf_file(const Rendering& rendering, const PageLayout& page, const std::string& title, const Drawing& draw);
+// The sheet as a PDF page; with a sink, its large parts go there as they
+// are made. Throws RenderError for a page that cannot be ended.
+FileBytes pdf_file(const Rendering& rendering, const PageLayout& page, const std::string& title, const Drawing& draw,
+                   const PartSink& ahead = {});
 
 }  // namespace morvo

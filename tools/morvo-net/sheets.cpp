@@ -106,11 +106,11 @@ std::string finished(Finish&& finish)
     }
 }
 
-Output render_pdf(const Options& options, const Figure& figure, Sheet& sheet)
+Output render_pdf(const Options& options, const Figure& figure, Sheet& sheet, const PartSink& ahead)
 {
     const std::string title = title_for(options, figure);
     if (!sheet.printer)
-        return output_of(pdf_file(sheet.rendering, sheet.page, title, drawing_of(options, figure, sheet)));
+        return output_of(pdf_file(sheet.rendering, sheet.page, title, drawing_of(options, figure, sheet), ahead));
     // The page the window's Print makes, kept instead of spooled.
     Output out;
     Printer& printer = *sheet.printer;
@@ -254,7 +254,7 @@ Output render(const Options& options, const Figure& figure, Sheet& sheet, const 
     case Format::svg:
         return output_of(svg_file(sheet.rendering, sheet.page, title_for(options, figure),
                                   drawing_of(options, figure, sheet), ahead));
-    case Format::pdf: return render_pdf(options, figure, sheet);
+    case Format::pdf: return render_pdf(options, figure, sheet, ahead);
     case Format::density: return render_density(options, figure, sheet);
     case Format::trace: break;
     }
