@@ -4,6 +4,7 @@
 #include "arithmetic.h"
 #include "embedded_font.h"
 #include "render_error.h"
+#include "straight_through.h"
 #include "whole_number_text.h"
 
 #include <QChar>
@@ -323,9 +324,11 @@ void PdfCanvas::flush()
     if (run_pen.style != PenStyle::clear) {
         shift(std::max(run_pen.width, 1) % 2 == 1);
         use_stroke(run_pen);
-        // The run is written in one piece: a point takes at most two numbers
-        // of eleven characters, two spaces and its operator.
-        const std::vector<Point>& points = run_.points();
+        // The run is written in one piece, through its corners alone: a
+        // point takes at most two numbers of eleven characters, two spaces
+        // and its operator.
+        leave_out_straight_through(run_.points(), corners_);
+        const std::vector<Point>& points = corners_;
         run_text_.resize(points.size() * 26 + 4);
         char* at = run_text_.data();
         const auto put = [&at](const Point& p, char op) {

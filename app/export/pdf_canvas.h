@@ -144,6 +144,7 @@ private:
     std::vector<std::int64_t> last_key_;  // of the form last placed; empty when it has none
     std::size_t last_id_ = 0;
     std::vector<char> run_text_;
+    std::vector<Point> corners_;  // of the run written last, their storage kept
     std::optional<QFontMetrics> metrics_;
     QFont qfont_;
 };
