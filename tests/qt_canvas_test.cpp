@@ -1,3 +1,4 @@
+#include "canvas.h"
 #include "net.h"
 #include "renderings.h"
 #include "qt_canvas.h"
@@ -418,6 +419,36 @@ TEST(PixelLines, ALineInsideTheBufferSetsThePixelsOfTheWholeLine)
         const std::set<std::pair<int, int>> expected(whole.begin(), whole.end());
         ASSERT_EQ(drawn, expected)
             << x0 << ',' << y0 << " to " << x1 << ',' << y1;
+    }
+}
+
+// A curve's lines, drawn through their points in one call, cross in and
+// out of the buffer: each sets the pixels of its whole line that lie in it.
+TEST(PixelLines, APolylineSetsThePixelsOfEachOfItsLinesInTheBuffer)
+{
+    constexpr int side = 40;
+    std::vector<std::uint32_t> pixels(side * side);
+    const PixelBuffer buffer{pixels.data(), side, side, side};
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> coordinate(-12, side + 11);
+    std::uniform_int_distribution<int> count(0, 12);
+    for (int curve = 0; curve < 5000; ++curve) {
+        std::vector<Point> points(static_cast<std::size_t>(count(random)));
+        for (Point& p : points)
+            p = {coordinate(random), coordinate(random)};
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        draw_pixel_polyline(buffer, points, 1u);
+        std::set<std::pair<int, int>> drawn;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (pixels[y * side + x] != 0u)
+                    drawn.emplace(x, y);
+        std::set<std::pair<int, int>> expected;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            for (const auto& [x, y] : whole_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y))
+                if (buffer.contains(x, y))
+                    expected.emplace(x, y);
+        ASSERT_EQ(drawn, expected) << "curve " << curve << " of " << points.size() << " points";
     }
 }
 

@@ -1,7 +1,12 @@
 #include "pixel_lines.h"
 
+#include "canvas.h"
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 namespace morvo {
 
@@ -53,15 +58,12 @@ void minor_range(const Walk& walk, std::int64_t low, std::int64_t high, std::int
 
 }  // namespace line_detail
 
-void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel)
-{
-    if (!buffer.contains(x0, y0) || !buffer.contains(x1, y1)) {
-        for_each_line_pixel(x0, y0, x1, y1, PixelBounds{0, 0, buffer.width, buffer.height},
-                            [&](int x, int y) { buffer.pixels[static_cast<long>(y) * buffer.stride + x] = pixel; });
-        return;
-    }
+namespace {
 
-    // Bresenham along the major axis: one pixel per step, the end excluded.
+// A line with both ends in the buffer: Bresenham along the major axis, one
+// pixel per step, the end excluded.
+inline void draw_line_inside(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel)
+{
     const int dx = std::abs(x1 - x0);
     const int dy = std::abs(y1 - y0);
     const long step_x = x0 < x1 ? 1 : -1;
@@ -81,6 +83,41 @@ void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, 
         const int behind = error >> 31;  // all ones when error < 0 (an arithmetic shift in C++20)
         p += major_step + (minor_step & behind);
         error += length & behind;
+    }
+}
+
+// A line with an end outside the buffer: only its pixels inside.
+void draw_line_clipped(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel)
+{
+    for_each_line_pixel(x0, y0, x1, y1, PixelBounds{0, 0, buffer.width, buffer.height},
+                        [&](int x, int y) { buffer.pixels[static_cast<long>(y) * buffer.stride + x] = pixel; });
+}
+
+}  // namespace
+
+void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel)
+{
+    if (buffer.contains(x0, y0) && buffer.contains(x1, y1))
+        draw_line_inside(buffer, x0, y0, x1, y1, pixel);
+    else
+        draw_line_clipped(buffer, x0, y0, x1, y1, pixel);
+}
+
+void draw_pixel_polyline(const PixelBuffer& buffer, std::span<const Point> points, std::uint32_t pixel)
+{
+    // Each point is asked once whether it lies in the buffer, and the short
+    // lines of a curve are drawn without a call each.
+    if (points.empty())
+        return;
+    bool from_inside = buffer.contains(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point from = points[i - 1], to = points[i];
+        const bool to_inside = buffer.contains(to.x, to.y);
+        if (from_inside && to_inside)
+            draw_line_inside(buffer, from.x, from.y, to.x, to.y, pixel);
+        else
+            draw_line_clipped(buffer, from.x, from.y, to.x, to.y, pixel);
+        from_inside = to_inside;
     }
 }
 

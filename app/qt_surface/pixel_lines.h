@@ -1,6 +1,9 @@
 #pragma once
 
+#include "canvas.h"
+
 #include <cstdint>
+#include <span>
 
 namespace morvo {
 
@@ -33,6 +36,10 @@ void for_each_line_pixel(int x0, int y0, int x1, int y1, PixelBounds bounds, Plo
 
 // Sets the pixels of that line that lie in the buffer.
 void draw_pixel_line(const PixelBuffer& buffer, int x0, int y0, int x1, int y1, std::uint32_t pixel);
+
+// Sets the pixels of the lines from each point to the next that lie in the
+// buffer: the pixels draw_pixel_line sets for each line in turn.
+void draw_pixel_polyline(const PixelBuffer& buffer, std::span<const Point> points, std::uint32_t pixel);
 
 // --- implementation ---
 

@@ -122,9 +122,7 @@ void QtCanvas::flush()
     const Pen& run_pen = run_.pen();
     const std::vector<Point>& run = run_.points();
     if (draws_pixels_directly(run_pen)) {
-        const std::uint32_t pixel = pixel_of(run_pen.colour);
-        for (std::size_t i = 1; i < run.size(); ++i)
-            draw_pixel_line(*pixels_, run[i - 1].x, run[i - 1].y, run[i].x, run[i].y, pixel);
+        draw_pixel_polyline(*pixels_, run, pixel_of(run_pen.colour));
     } else if (vector_device_) {
         polyline_.clear();
         for (const Point& p : run)
@@ -263,10 +261,7 @@ void QtCanvas::polyline(const std::vector<Point>& points)
         Canvas::polyline(points);
         return;
     }
-    const std::uint32_t pixel = pixel_of(pen.colour);
-    const PixelBuffer& buffer = *pixels_;
-    for (std::size_t i = 1; i < points.size(); ++i)
-        draw_pixel_line(buffer, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pixel);
+    draw_pixel_polyline(*pixels_, points, pixel_of(pen.colour));
     set_position(points.back());
 }
 
