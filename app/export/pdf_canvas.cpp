@@ -16,7 +16,6 @@
 #include <QRectF>
 #include <QString>
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -19,7 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 namespace morvo {
 
 class Deflater;
@@ -131,9 +130,9 @@ private:
     std::string shape_;
     std::string box_;
     std::unordered_map<std::string, std::size_t> form_ids_;
+    PartSink sink_;  // where large parts go as they are made, if anywhere
     // The document so far: its parts, their size, what follows them, and
     // where each of its objects begins.
-    PartSink sink_;
     std::vector<std::string> parts_;
     std::size_t parts_size_ = 0;
     std::string written_;
