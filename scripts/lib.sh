@@ -4,7 +4,7 @@
 MORVO_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libcups2-dev cups-client libpaper-dev libdeflate-dev libisal-dev libharfbuzz-dev libfontconfig-dev
+  libcups2-dev cups-client libpaper-dev libdeflate-dev libharfbuzz-dev libfontconfig-dev
   fonts-liberation fonts-dejavu-core
 )
 # What the tests need besides: GoogleTest, a private CUPS scheduler with an

@@ -2,7 +2,6 @@
 
 #include "qt_colours.h"
 #include "arithmetic.h"
-#include "deflater.h"
 #include "embedded_font.h"
 #include "render_error.h"
 #include "straight_through.h"
@@ -15,6 +14,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
@@ -133,6 +134,27 @@ const char* paint_operator(const Pen& stroking, const Brush& filling, bool even_
     return stroked ? "S" : "n";
 }
 
+// A compressor at deflate's fastest level, which deflates drawing
+// operators nearly as well as its best.
+std::shared_ptr<libdeflate_compressor> fastest_compressor()
+{
+    std::shared_ptr<libdeflate_compressor> compressor(libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
+    if (!compressor)
+        throw RenderError("not enough memory to deflate the PDF page");
+    return compressor;
+}
+
+// The content as a FlateDecode stream's data, in zlib's format, in `out`.
+void deflate(libdeflate_compressor& compressor, const std::string& content, std::string& out)
+{
+    const std::size_t bound = libdeflate_zlib_compress_bound(&compressor, content.size());
+    out.resize(bound);
+    const std::size_t size = libdeflate_zlib_compress(&compressor, content.data(), content.size(), out.data(), bound);
+    if (size == 0)
+        throw RenderError("the PDF page could not be deflated");
+    out.resize(size);
+}
+
 }  // namespace
 
 PdfCanvas::PdfCanvas(double units_per_inch, const Sheet& sheet, const std::string& title, PartSink sink)
@@ -164,9 +186,9 @@ void PdfCanvas::spill(bool whole)
         take_oldest_piece();
     // The buffers and compressors of pieces done are used again: fresh
     // memory costs more to touch than deflating it takes.
-    std::shared_ptr<Deflater> compressor;
+    std::shared_ptr<libdeflate_compressor> compressor;
     if (spare_compressors_.empty()) {
-        compressor = std::make_shared<Deflater>();
+        compressor = fastest_compressor();
     } else {
         compressor = std::move(spare_compressors_.back());
         spare_compressors_.pop_back();
@@ -185,7 +207,7 @@ void PdfCanvas::spill(bool whole)
         spare_buffers_.pop_back();
     }
     const auto deflate_piece = [piece] {
-        piece->compressor->deflate(piece->content, piece->deflated);
+        deflate(*piece->compressor, piece->content, piece->deflated);
         piece->content.clear();
         return std::move(*piece);
     };
@@ -369,9 +391,9 @@ void PdfCanvas::define_shape()
     const auto [at, added] = form_ids_.try_emplace(box_ + '\n' + shape_, form_objects_.size());
     if (added) {
         if (!form_compressor_)
-            form_compressor_ = std::make_unique<Deflater>();
+            form_compressor_ = fastest_compressor();
         std::string content;
-        form_compressor_->deflate(shape_, content);
+        deflate(*form_compressor_, shape_, content);
         std::string dictionary = "<< /Type /XObject /Subtype /Form /BBox [" + box_ + "] /Length ";
         put_int(dictionary, content.size());
         dictionary += " /Filter /FlateDecode >>";
@@ -596,10 +618,10 @@ std::size_t PdfCanvas::write_words_font()
         name += static_cast<char>('A' + hash % 26);
     name += '+' + font.postscript_name;
 
-    Deflater compressor;
+    const std::shared_ptr<libdeflate_compressor> compressor = fastest_compressor();
     const auto deflated_stream = [&](const std::string& content, const std::string& more) {
         std::string deflated;
-        compressor.deflate(content, deflated);
+        deflate(*compressor, content, deflated);
         std::string dictionary = "<< /Length ";
         put_int(dictionary, deflated.size());
         dictionary += more + " /Filter /FlateDecode >>";

@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace morvo {
+struct libdeflate_compressor;
 
-class Deflater;
+namespace morvo {
 
 // A canvas that writes one PDF page in device units, y downward from the
 // drawing's origin. Runs of lines become paths; ellipses, rectangles,
@@ -120,13 +120,13 @@ private:
     struct Piece {
         std::string content;
         std::string deflated;
-        std::shared_ptr<Deflater> compressor;
+        std::shared_ptr<libdeflate_compressor> compressor;
     };
     std::deque<std::future<Piece>> deflating_;
     std::vector<std::string> spare_buffers_;
     std::vector<std::string> spare_deflated_;
-    std::vector<std::shared_ptr<Deflater>> spare_compressors_;
-    std::unique_ptr<Deflater> form_compressor_;
+    std::vector<std::shared_ptr<libdeflate_compressor>> spare_compressors_;
+    std::shared_ptr<libdeflate_compressor> form_compressor_;
     std::string shape_;
     std::string box_;
     std::unordered_map<std::string, std::size_t> form_ids_;
