@@ -1,5 +1,6 @@
 // Where morvo-net writes: every kind of output a user points it at gets the
 // bytes, and nothing but a regular file is ever replaced.
+#include "morvo_net_files.h"
 #include "morvo_net_run.h"
 
 #include <QDir>
@@ -41,12 +42,6 @@ mode_t kind_of(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & S_IFMT;
-}
-
-QByteArray contents_of(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void write_file(const QString& path, const QByteArray& bytes)
@@ -119,7 +114,7 @@ TEST_F(Output, ANewFileIsWrittenWholeWithNothingLeftBeside)
 {
     const ToolRun run = morvo_net({"-o", path("net.trace")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(contents_of(path("net.trace")), default_trace());
+    EXPECT_EQ(read_file(path("net.trace")), default_trace());
     EXPECT_EQ(entries(dir.path()), QStringList{"net.trace"});
 }
 
@@ -132,7 +127,7 @@ TEST_F(Output, AnExistingFileIsReplacedKeepingItsModeAndTheLinksToIt)
     const ToolRun run = morvo_net({"-o", path("link.trace")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(kind_of(path("link.trace")), static_cast<mode_t>(S_IFLNK));
-    EXPECT_EQ(contents_of(path("net.trace")), default_trace());
+    EXPECT_EQ(read_file(path("net.trace")), default_trace());
     struct stat replaced {};
     ASSERT_EQ(::stat(QFile::encodeName(path("net.trace")).constData(), &replaced), 0);
     EXPECT_EQ(replaced.st_mode & 07777, 0640u);
@@ -155,7 +150,7 @@ TEST_F(Output, AWritableFileInAFolderTheUserCannotWriteIsLeftAsItWas)
     EXPECT_EQ(run.err.toStdString(), "morvo-net: cannot write " + file.toStdString()
                                          + ": no new file can be made in its folder " + path("locked").toStdString()
                                          + " to replace it whole (Permission denied); it is left as it was\n");
-    EXPECT_EQ(contents_of(file), "old");
+    EXPECT_EQ(read_file(file), "old");
     EXPECT_EQ(entries(path("locked")), QStringList{"net.trace"});
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -241,7 +236,7 @@ TEST_F(Output, AFullDiskIsReportedAndTheOldFileKept)
     write_file(path("small/net.png"), "good");
     const ToolRun run = morvo_net({"--target", "paper", "--format", "png", "-o", path("small/net.png")});
     const QStringList left = entries(path("small"));
-    const QByteArray kept = contents_of(path("small/net.png"));
+    const QByteArray kept = read_file(path("small/net.png"));
     ::umount(small.constData());
 
     EXPECT_EQ(run.status, 1);
@@ -276,7 +271,7 @@ TEST_F(Output, ALargeDocumentWrittenAsItIsMadeIsTheDocumentAPipeGets)
         const QString name = path("net." + format);
         const ToolRun filed = morvo_net(figure + QStringList{"-o", name});
         EXPECT_EQ(filed.status, 0) << filed.err.toStdString();
-        EXPECT_TRUE(contents_of(name) == piped.out) << format.toStdString();
+        EXPECT_TRUE(read_file(name) == piped.out) << format.toStdString();
         QFile::remove(name);
         EXPECT_EQ(entries(dir.path()), QStringList{"planes.csv"});
     }
@@ -297,7 +292,7 @@ TEST_F(Output, ADiskThatFillsWhileTheDocumentIsMadeLeavesTheOldFile)
         const ToolRun run = morvo_net({"--planes", planes, "-o", name});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "morvo-net: cannot write " + name + ": No space left on device\n");
-        EXPECT_EQ(contents_of(name), "good");
+        EXPECT_EQ(read_file(name), "good");
         EXPECT_EQ(entries(path("small")), QStringList{"net." + format});
         QFile::remove(name);
     }
@@ -311,7 +306,7 @@ TEST_F(Output, APictureTooLargeToMakeIsReportedAndTheOldFileKept)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith("morvo-net: cannot write " + path("net.png") + ": ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("118110 x 118110 pixels")) << run.err.toStdString();
-    EXPECT_EQ(contents_of(path("net.png")), "good");
+    EXPECT_EQ(read_file(path("net.png")), "good");
     EXPECT_EQ(entries(dir.path()), QStringList{"net.png"});
 }
 
@@ -329,7 +324,7 @@ TEST_F(Output, ADescriptorNamedAsAFileIsAppendedToAsTheShellOpenedIt)
         const QString script = QString("exec \"$0\" \"$@\" %1'%2'").arg(c.redirection, path("log"));
         const ToolRun run = morvo_net({"-o", c.output}, {"sh", "-c", script});
         EXPECT_EQ(run.status, 0) << c.output << ": " << run.err.toStdString();
-        EXPECT_EQ(contents_of(path("log")), "old\n" + default_trace()) << c.output;
+        EXPECT_EQ(read_file(path("log")), "old\n" + default_trace()) << c.output;
     }
     const ToolRun closed = morvo_net({"-o", "/dev/fd/9"}, {"sh", "-c", "exec \"$0\" \"$@\" 9>&-"});
     EXPECT_EQ(closed.status, 1);
@@ -348,7 +343,7 @@ TEST_F(Output, AFileTheUserMayNotWriteIsRefusedAsTheShellRefusesIt)
     const ToolRun run = morvo_net_as_ordinary_user({"-o", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("cannot write " + file + ": Permission denied")) << run.err.toStdString();
-    EXPECT_EQ(contents_of(file), "old");
+    EXPECT_EQ(read_file(file), "old");
     EXPECT_EQ(entries(path("open")), QStringList{"net.trace"});
 }
 
@@ -359,7 +354,7 @@ TEST_F(Output, ADanglingLinkMakesTheFileItPointsTo)
     const ToolRun run = morvo_net({"-o", path("link.trace")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(kind_of(path("link.trace")), static_cast<mode_t>(S_IFLNK));
-    EXPECT_EQ(contents_of(path("nets/made.trace")), default_trace());
+    EXPECT_EQ(read_file(path("nets/made.trace")), default_trace());
     EXPECT_EQ(entries(path("nets")), QStringList{"made.trace"});
 }
 
@@ -452,8 +447,8 @@ TEST_F(Output, ASignalRemovesTheTemporaryFileAndEndsTheProgramAsTheSignalWould)
         ::close(error[1]);
 
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
-        EXPECT_EQ(contents_of(path("net.png")), "good");
-        EXPECT_EQ(contents_of(path("stats.json")), "kept");
+        EXPECT_EQ(read_file(path("net.png")), "good");
+        EXPECT_EQ(read_file(path("stats.json")), "kept");
         EXPECT_EQ(entries(dir.path()), (QStringList{"net.png", "stats.json"})) << "signal " << signal;
     }
 }

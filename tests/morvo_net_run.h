@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -41,14 +40,7 @@ inline ToolRun morvo_net(const QStringList& arguments, const QStringList& wrappe
 // start threads, say).
 inline ToolRun morvo_net_preloading(const QString& library, const QStringList& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", library);
-    process.setProcessEnvironment(environment);
-    process.start(MORVO_NET, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
+    return morvo_net(arguments, {"env", "LD_PRELOAD=" + library});
 }
 
 // Runs morvo-net as an ordinary user (nobody) when the tests run as the
