@@ -181,6 +181,14 @@ void OutputFile::write_part(std::string_view part)
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+    if (temporary_) {
+        // The file's pages start on their way to the disk now, while the
+        // rest is made, rather than all at the fsync that ends the writing.
+        // Only a request: whatever it meets, the fsync meets and reports.
+        ::sync_file_range(fd_, static_cast<off64_t>(started_), static_cast<off64_t>(part.size()),
+                          SYNC_FILE_RANGE_WRITE);
+        started_ += part.size();
+    }
 }
 
 void OutputFile::complete()

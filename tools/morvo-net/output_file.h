@@ -65,6 +65,7 @@ private:
     // over.
     std::optional<std::string> temporary_;
     int interrupt_place_ = -1;
+    std::size_t started_ = 0;  // bytes sent on their way to the disk
     std::string target_;
 };
 
