@@ -105,15 +105,123 @@ int half_size(const SettledStyle& style, const DeviceSizes& sizes)
 
 namespace {
 
-void project_directions(const NetPlane& plane, const std::vector<Direction>& vertices, std::vector<Point>& points)
+// The places of many directions on the net, each as device_point(plane, d)
+// has it, by the very same operations in the same order, two at a time in
+// vector registers where the processor has them. A curve's vertices are
+// many and all well inside the device, so device_point's checks are folded
+// into one test of every result: no intermediate that goes wrong (no
+// number, an infinity, a zero divisor) can end as a whole number in range.
+// Where the test fails, the caller reckons the points one by one again,
+// which throws what device_point throws.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = std::int64_t __attribute__((vector_size(16)));
+using WholePair = std::int32_t __attribute__((vector_size(8)));
+
+struct DirectionPair {
+    Pair east;
+    Pair north;
+    Pair down;
+};
+
+// Projects directions_at(i, j), directions i and j, for i = 0, 2, 4, ...
+// below count (j = i + 1, or i again at an odd end) into out, which has
+// room for count + 1 points; whether every point is in range.
+template <bool equal_area, typename DirectionsAt>
+bool project_in_range(const NetPlane& plane, std::size_t count, DirectionsAt directions_at, Point* out)
+{
+    constexpr double shift = 0x1.8p52;  // round_to_int's
+    const Pair shifts = {shift, shift};
+    const Pair lowest = {-2147483648.0, -2147483648.0};
+    const Pair highest = {2147483647.0, 2147483647.0};
+    const Pair zero = {0.0, 0.0};
+    const Pair r = {plane.radius, plane.radius};
+    // Turning the place half a turn about the centre, as seen_on does, is
+    // taking the scale's sign away: (-u) * s and u * (-s) are the same.
+    const double s = plane.hemisphere == Hemisphere::upper ? -plane.scale : plane.scale;
+    const Pair scale = {s, s};
+    const Pair cx = {plane.centre_x, plane.centre_x};
+    const Pair cy = {plane.centre_y, plane.centre_y};
+    PairMask in_range = {-1, -1};
+    for (std::size_t i = 0; i < count; i += 2) {
+        const DirectionPair d = directions_at(i, i + 1 < count ? i + 1 : i);
+        const Pair x = d.east * r;
+        const Pair y = -d.north * r;
+        const Pair z = d.down * r;
+        Pair k = r / (z + r);
+        if constexpr (equal_area)
+            k = Pair{std::sqrt(k[0]), std::sqrt(k[1])};
+        const Pair u = ((cx + (x * k) * scale) + shifts) - shifts;
+        const Pair v = ((cy + (y * k) * scale) + shifts) - shifts;
+        const PairMask fits = (u >= lowest) & (u <= highest) & (v >= lowest) & (v <= highest);
+        in_range &= fits;
+        // Nothing out of range is ever converted.
+        const WholePair us = __builtin_convertvector(fits ? u : zero, WholePair);
+        const WholePair vs = __builtin_convertvector(fits ? v : zero, WholePair);
+        out[i] = {us[0], vs[0]};
+        out[i + 1] = {us[1], vs[1]};
+    }
+    return in_range[0] != 0 && in_range[1] != 0;
+}
+
+template <typename DirectionsAt>
+bool project_in_range(const NetPlane& plane, std::size_t count, DirectionsAt directions_at, std::vector<Point>& points)
+{
+    points.resize(count + 1);
+    const bool in_range = plane.projection == Projection::equal_area
+                              ? project_in_range<true>(plane, count, directions_at, points.data())
+                              : project_in_range<false>(plane, count, directions_at, points.data());
+    points.resize(count);
+    return in_range;
+}
+
+void project_one_by_one(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
 {
     points.clear();
-    points.reserve(vertices.size());
-    for (const Direction& d : vertices)
+    for (const Direction& d : directions)
         points.push_back(device_point(plane, d));
 }
 
 }  // namespace
+
+void project_directions(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
+{
+    const Direction* in = directions.data();
+    const auto stored = [in](std::size_t i, std::size_t j) {
+        return DirectionPair{{in[i].east, in[j].east}, {in[i].north, in[j].north}, {in[i].down, in[j].down}};
+    };
+    if (!project_in_range(plane, directions.size(), stored, points))
+        project_one_by_one(plane, directions, points);
+}
+
+void project_great_circle(const NetPlane& plane, const Plane& p, std::vector<Direction>& vertices,
+                          std::vector<Point>& points)
+{
+    const GreatCircleSweep circle = great_circle_sweep(p);
+    const SweepAngle* turns = circle.turns.data();
+    const Pair strike_east = {circle.strike.east, circle.strike.east};
+    const Pair strike_north = {circle.strike.north, circle.strike.north};
+    const Pair dip_east = {circle.down_dip.east, circle.down_dip.east};
+    const Pair dip_north = {circle.down_dip.north, circle.down_dip.north};
+    const Pair dip_down = {circle.down_dip.down, circle.down_dip.down};
+    const Pair zero = {0.0, 0.0};
+    const auto swept = [&](std::size_t i, std::size_t j) {
+        const Pair c = {turns[i].cos, turns[j].cos};
+        const Pair s = {turns[i].sin, turns[j].sin};
+        const Pair down = s * dip_down;
+        return DirectionPair{c * strike_east + s * dip_east, c * strike_north + s * dip_north,
+                             down > zero ? down : zero};
+    };
+    // The sweep starts at a turn of exactly (1, 0), on the strike itself;
+    // its last turn only comes near the opposite strike (or the strike),
+    // which ends the circle instead.
+    if (project_in_range(plane, circle.turns.size(), swept, points)) {
+        points.back() = device_point(plane, circle.whole ? circle.strike
+                                                         : Direction{-circle.strike.east, -circle.strike.north, 0.0});
+        return;
+    }
+    great_circle(p, vertices);
+    project_one_by_one(plane, vertices, points);
+}
 
 void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices)
 {
@@ -190,10 +298,8 @@ void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const S
             set.planes.size(), !canvas.keeps_a_core_busy(),
             [&](std::size_t i, Places& places) {
                 const Plane& p = set.planes[i];
-                if (circles) {
-                    great_circle(p, vertices);
-                    project_directions(plane, vertices, places.circle);
-                }
+                if (circles)
+                    project_great_circle(plane, p, vertices, places.circle);
                 if (poles)
                     places.pole = device_point(plane, direction(pole(p)));
             },

@@ -38,6 +38,14 @@ Point device_point(const PlanePoint& device_position);
 // (on an upper-hemisphere net, where its axis's upward end lies).
 inline Point device_point(const NetPlane& plane, const Direction& d) { return device_point(device_position(plane, d)); }
 
+// The directions' places on the net, each where device_point puts it.
+void project_directions(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points);
+// The places of a plane's great circle on the net: each vertex of its
+// great_circle where device_point puts it. vertices is room the call may
+// use, kept from one circle to the next as points is.
+void project_great_circle(const NetPlane& plane, const Plane& p, std::vector<Direction>& vertices,
+                          std::vector<Point>& points);
+
 // A line through the directions' places on the net, one after the other.
 void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Direction>& vertices);
 

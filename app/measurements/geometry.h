@@ -6,6 +6,7 @@
 #include "measurement.h"
 #include "projection.h"
 
+#include <span>
 #include <vector>
 
 namespace morvo {
@@ -34,6 +35,27 @@ inline constexpr double great_circle_step = 1.0;
 std::vector<Direction> great_circle(const Plane& plane);
 // The same into vertices, whose room is kept from one circle to the next.
 void great_circle(const Plane& plane, std::vector<Direction>& vertices);
+
+// The cosine and sine of an angle a great circle is swept through.
+struct SweepAngle {
+    double cos;
+    double sin;
+};
+
+// How great_circle makes a plane's circle: its first vertex is the strike,
+// its last the opposite strike (the strike again for a whole circle), and
+// the one between them at turns[i] is
+//   {cos * strike.east + sin * down_dip.east,
+//    cos * strike.north + sin * down_dip.north,
+//    sin * down_dip.down where that is above 0, else 0},
+// in that order of operations.
+struct GreatCircleSweep {
+    Direction strike;
+    Direction down_dip;
+    bool whole;
+    std::span<const SweepAngle> turns;  // from 0 through a half (whole) turn
+};
+GreatCircleSweep great_circle_sweep(const Plane& plane);
 
 // Where a lower-hemisphere direction lies on the net, in device units (on
 // an upper-hemisphere net, where its axis's upward end lies).
