@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <memory>
@@ -149,6 +150,30 @@ int print(const Options& options, const Figure& figure, StatisticsOutput* stats)
     return commit_statistics(stats) ? 0 : drawing_error;
 }
 
+// A build that looks for leaks ends as usual, so that they are seen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool looks_for_leaks = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool looks_for_leaks = true;
+#else
+constexpr bool looks_for_leaks = false;
+#endif
+#else
+constexpr bool looks_for_leaks = false;
+#endif
+
+// Once everything is written and in place, the process ends at once:
+// freeing the figure's memory and Qt's piece by piece, only for the system
+// to take back the whole, takes longer than drawing a small figure.
+int end_at_once(int status)
+{
+    if (looks_for_leaks)
+        return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -248,5 +273,6 @@ int main(int argc, char** argv)
     StatisticsOutput* stats_output = stats ? &*stats : nullptr;
     if (options.print)
         return print(options, figure, stats_output);
-    return run(options, figure, *output, stats_output);
+    const int status = run(options, figure, *output, stats_output);
+    return status == 0 ? end_at_once(status) : status;
 }
