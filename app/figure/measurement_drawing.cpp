@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvo {
 namespace {
 
@@ -107,72 +111,75 @@ namespace {
 
 // The places of many directions on the net, each as device_point(plane, d)
 // has it, by the very same operations in the same order, two at a time in
-// vector registers where the processor has them. A curve's vertices are
-// many and all well inside the device, so device_point's checks are folded
-// into one test of every result: no intermediate that goes wrong (no
-// number, an infinity, a zero divisor) can end as a whole number in range.
-// Where the test fails, the caller reckons the points one by one again,
-// which throws what device_point throws.
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = std::int64_t __attribute__((vector_size(16)));
-using WholePair = std::int32_t __attribute__((vector_size(8)));
+// the processor's vector registers. A curve's vertices are many and all
+// well inside the device, so device_point's checks are folded into one test
+// of every result: no intermediate that goes wrong (no number, an infinity,
+// a zero divisor) can end as a whole number in range. Where the test fails,
+// or the processor has no such registers, the caller reckons the points
+// one by one, which throws what device_point throws.
+#if defined(__SSE2__)
 
+// Directions i and j, a component a register.
 struct DirectionPair {
-    Pair east;
-    Pair north;
-    Pair down;
+    __m128d east;
+    __m128d north;
+    __m128d down;
 };
 
 // Projects directions_at(i, j), directions i and j, for i = 0, 2, 4, ...
 // below count (j = i + 1, or i again at an odd end) into out, which has
-// room for count + 1 points; whether every point is in range.
+// room for count points; whether every point is in range.
 template <bool equal_area, typename DirectionsAt>
 bool project_in_range(const NetPlane& plane, std::size_t count, DirectionsAt directions_at, Point* out)
 {
-    constexpr double shift = 0x1.8p52;  // round_to_int's
-    const Pair shifts = {shift, shift};
-    const Pair lowest = {-2147483648.0, -2147483648.0};
-    const Pair highest = {2147483647.0, 2147483647.0};
-    const Pair zero = {0.0, 0.0};
-    const Pair r = {plane.radius, plane.radius};
+    const __m128d shift = _mm_set1_pd(0x1.8p52);  // round_to_int's
+    const __m128d lowest = _mm_set1_pd(-2147483648.0);
+    const __m128d highest = _mm_set1_pd(2147483647.0);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d r = _mm_set1_pd(plane.radius);
     // Turning the place half a turn about the centre, as seen_on does, is
     // taking the scale's sign away: (-u) * s and u * (-s) are the same.
-    const double s = plane.hemisphere == Hemisphere::upper ? -plane.scale : plane.scale;
-    const Pair scale = {s, s};
-    const Pair cx = {plane.centre_x, plane.centre_x};
-    const Pair cy = {plane.centre_y, plane.centre_y};
-    PairMask in_range = {-1, -1};
-    for (std::size_t i = 0; i < count; i += 2) {
-        const DirectionPair d = directions_at(i, i + 1 < count ? i + 1 : i);
-        const Pair x = d.east * r;
-        const Pair y = -d.north * r;
-        const Pair z = d.down * r;
-        Pair k = r / (z + r);
+    const __m128d scale = _mm_set1_pd(plane.hemisphere == Hemisphere::upper ? -plane.scale : plane.scale);
+    const __m128d cx = _mm_set1_pd(plane.centre_x);
+    const __m128d cy = _mm_set1_pd(plane.centre_y);
+    __m128d in_range = _mm_cmpeq_pd(r, r);  // every bit set
+    // The two places as whole device units, x and y of the one and of the
+    // other, 0 where out of range.
+    const auto project = [&](std::size_t i, std::size_t j) {
+        const DirectionPair d = directions_at(i, j);
+        const __m128d x = _mm_mul_pd(d.east, r);
+        const __m128d y = _mm_mul_pd(_mm_xor_pd(d.north, sign), r);
+        const __m128d z = _mm_mul_pd(d.down, r);
+        __m128d k = _mm_div_pd(r, _mm_add_pd(z, r));
         if constexpr (equal_area)
-            k = Pair{std::sqrt(k[0]), std::sqrt(k[1])};
-        const Pair u = ((cx + (x * k) * scale) + shifts) - shifts;
-        const Pair v = ((cy + (y * k) * scale) + shifts) - shifts;
-        const PairMask fits = (u >= lowest) & (u <= highest) & (v >= lowest) & (v <= highest);
-        in_range &= fits;
+            k = _mm_sqrt_pd(k);
+        const __m128d u = _mm_sub_pd(_mm_add_pd(_mm_add_pd(cx, _mm_mul_pd(_mm_mul_pd(x, k), scale)), shift), shift);
+        const __m128d v = _mm_sub_pd(_mm_add_pd(_mm_add_pd(cy, _mm_mul_pd(_mm_mul_pd(y, k), scale)), shift), shift);
+        const __m128d fits = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(u, lowest), _mm_cmple_pd(u, highest)),
+                                        _mm_and_pd(_mm_cmpge_pd(v, lowest), _mm_cmple_pd(v, highest)));
+        in_range = _mm_and_pd(in_range, fits);
         // Nothing out of range is ever converted.
-        const WholePair us = __builtin_convertvector(fits ? u : zero, WholePair);
-        const WholePair vs = __builtin_convertvector(fits ? v : zero, WholePair);
-        out[i] = {us[0], vs[0]};
-        out[i + 1] = {us[1], vs[1]};
-    }
-    return in_range[0] != 0 && in_range[1] != 0;
+        return _mm_unpacklo_epi32(_mm_cvttpd_epi32(_mm_and_pd(u, fits)), _mm_cvttpd_epi32(_mm_and_pd(v, fits)));
+    };
+    static_assert(sizeof(Point) == 2 * sizeof(std::int32_t));
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), project(i, i + 1));
+    if (i < count)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), project(i, i));
+    return _mm_movemask_pd(in_range) == 3;
 }
 
 template <typename DirectionsAt>
 bool project_in_range(const NetPlane& plane, std::size_t count, DirectionsAt directions_at, std::vector<Point>& points)
 {
-    points.resize(count + 1);
-    const bool in_range = plane.projection == Projection::equal_area
-                              ? project_in_range<true>(plane, count, directions_at, points.data())
-                              : project_in_range<false>(plane, count, directions_at, points.data());
     points.resize(count);
-    return in_range;
+    return plane.projection == Projection::equal_area
+               ? project_in_range<true>(plane, count, directions_at, points.data())
+               : project_in_range<false>(plane, count, directions_at, points.data());
 }
+
+#endif
 
 void project_one_by_one(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
 {
@@ -185,31 +192,40 @@ void project_one_by_one(const NetPlane& plane, const std::vector<Direction>& dir
 
 void project_directions(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
 {
+#if defined(__SSE2__)
     const Direction* in = directions.data();
     const auto stored = [in](std::size_t i, std::size_t j) {
-        return DirectionPair{{in[i].east, in[j].east}, {in[i].north, in[j].north}, {in[i].down, in[j].down}};
+        return DirectionPair{_mm_set_pd(in[j].east, in[i].east), _mm_set_pd(in[j].north, in[i].north),
+                             _mm_set_pd(in[j].down, in[i].down)};
     };
-    if (!project_in_range(plane, directions.size(), stored, points))
-        project_one_by_one(plane, directions, points);
+    if (project_in_range(plane, directions.size(), stored, points))
+        return;
+#endif
+    project_one_by_one(plane, directions, points);
 }
 
 void project_great_circle(const NetPlane& plane, const Plane& p, std::vector<Direction>& vertices,
                           std::vector<Point>& points)
 {
+#if defined(__SSE2__)
     const GreatCircleSweep circle = great_circle_sweep(p);
     const SweepAngle* turns = circle.turns.data();
-    const Pair strike_east = {circle.strike.east, circle.strike.east};
-    const Pair strike_north = {circle.strike.north, circle.strike.north};
-    const Pair dip_east = {circle.down_dip.east, circle.down_dip.east};
-    const Pair dip_north = {circle.down_dip.north, circle.down_dip.north};
-    const Pair dip_down = {circle.down_dip.down, circle.down_dip.down};
-    const Pair zero = {0.0, 0.0};
+    const __m128d strike_east = _mm_set1_pd(circle.strike.east);
+    const __m128d strike_north = _mm_set1_pd(circle.strike.north);
+    const __m128d dip_east = _mm_set1_pd(circle.down_dip.east);
+    const __m128d dip_north = _mm_set1_pd(circle.down_dip.north);
+    const __m128d dip_down = _mm_set1_pd(circle.down_dip.down);
+    const __m128d zero = _mm_setzero_pd();
+    static_assert(sizeof(SweepAngle) == 2 * sizeof(double));
     const auto swept = [&](std::size_t i, std::size_t j) {
-        const Pair c = {turns[i].cos, turns[j].cos};
-        const Pair s = {turns[i].sin, turns[j].sin};
-        const Pair down = s * dip_down;
-        return DirectionPair{c * strike_east + s * dip_east, c * strike_north + s * dip_north,
-                             down > zero ? down : zero};
+        const __m128d at_i = _mm_loadu_pd(&turns[i].cos);
+        const __m128d at_j = _mm_loadu_pd(&turns[j].cos);
+        const __m128d c = _mm_unpacklo_pd(at_i, at_j);
+        const __m128d s = _mm_unpackhi_pd(at_i, at_j);
+        const __m128d down = _mm_mul_pd(s, dip_down);
+        return DirectionPair{_mm_add_pd(_mm_mul_pd(c, strike_east), _mm_mul_pd(s, dip_east)),
+                             _mm_add_pd(_mm_mul_pd(c, strike_north), _mm_mul_pd(s, dip_north)),
+                             _mm_and_pd(down, _mm_cmpgt_pd(down, zero))};
     };
     // The sweep starts at a turn of exactly (1, 0), on the strike itself;
     // its last turn only comes near the opposite strike (or the strike),
@@ -219,6 +235,7 @@ void project_great_circle(const NetPlane& plane, const Plane& p, std::vector<Dir
                                                          : Direction{-circle.strike.east, -circle.strike.north, 0.0});
         return;
     }
+#endif
     great_circle(p, vertices);
     project_one_by_one(plane, vertices, points);
 }
