@@ -133,9 +133,10 @@ struct DirectionPair {
 template <bool equal_area, typename DirectionsAt>
 bool project_in_range(const NetPlane& plane, std::size_t count, DirectionsAt directions_at, Point* out)
 {
-    const __m128d shift = _mm_set1_pd(0x1.8p52);  // round_to_int's
-    const __m128d lowest = _mm_set1_pd(-2147483648.0);
-    const __m128d highest = _mm_set1_pd(2147483647.0);
+    // round_to_int's rounding and range.
+    const __m128d shift = _mm_set1_pd(rounding_shift);
+    const __m128d lowest = _mm_set1_pd(lowest_int32);
+    const __m128d highest = _mm_set1_pd(highest_int32);
     const __m128d sign = _mm_set1_pd(-0.0);
     const __m128d r = _mm_set1_pd(plane.radius);
     // Turning the place half a turn about the centre, as seen_on does, is

@@ -36,17 +36,21 @@ inline std::int32_t checked_sub(std::int32_t a, std::int32_t b)
     return difference;
 }
 
+// Adding and taking away 1.5 * 2^52 leaves the nearest whole number, half
+// to even in the default rounding mode as nearbyint has it, for every x
+// below 2^51 in size, without a call into the maths library; larger ones
+// come out near themselves, far outside the range below.
+inline constexpr double rounding_shift = 0x1.8p52;
+// The range of a rounded whole number, as reals.
+inline constexpr double lowest_int32 = -2147483648.0;
+inline constexpr double highest_int32 = 2147483647.0;
+
 // Nearest whole number, an exact half going to the even neighbour.
 // A NaN or a value outside the signed 32-bit range is an invalid operation.
 inline std::int32_t round_to_int(double x)
 {
-    // Adding and taking away 1.5 * 2^52 leaves the nearest whole number,
-    // half to even in the default rounding mode as nearbyint has it, for
-    // every x below 2^51 in size, without a call into the maths library;
-    // larger ones come out near themselves, far outside the range below.
-    constexpr double shift = 0x1.8p52;
-    const double r = (x + shift) - shift;
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+    const double r = (x + rounding_shift) - rounding_shift;
+    if (!(r >= lowest_int32 && r <= highest_int32))
         throw_invalid_operation();
     return static_cast<std::int32_t>(r);
 }
