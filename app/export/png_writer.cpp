@@ -8,11 +8,17 @@
 
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,15 +37,90 @@ constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
 
 enum Filter : std::uint8_t { none = 0, sub = 1, up = 2 };
 
+// Whether a row of pixels is all grey: red, green and blue alike in each.
+bool grey(const QRgb* pixels, std::size_t width)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: a pixel's low 16 bits xor those 8 bits up are
+    // blue xor green and green xor red, all zero where the three are alike.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low_16_bits = _mm_set1_epi32(0xFFFF);
+    __m128i differ = zero;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(four, _mm_srli_epi32(four, 8)), low_16_bits));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(differ, zero)) != 0xFFFF)
+        return false;
+#endif
+    for (; x < width; ++x)
+        if (qRed(pixels[x]) != qGreen(pixels[x]) || qGreen(pixels[x]) != qBlue(pixels[x]))
+            return false;
+    return true;
+}
+
 bool has_colour(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x]))
-                return true;
-    }
+    for (int y = 0; y < image.height(); ++y)
+        if (!grey(reinterpret_cast<const QRgb*>(image.constScanLine(y)), static_cast<std::size_t>(image.width())))
+            return true;
     return false;
+}
+
+// A row of pixels as PNG's bytes of one channel (grey, the red of each
+// pixel) or three (red, green and blue). `out` has room for a byte more
+// than the row's bytes: a pixel's three may be written as four.
+void channel_bytes(const QRgb* pixels, std::size_t width, int channels, std::uint8_t* out)
+{
+    std::size_t x = 0;
+    if (channels == 1) {
+#if defined(__SSE2__)
+        // Sixteen pixels at a time: each one's red in the low byte of its
+        // 32 bits, narrowed to 16 and then to 8.
+        const __m128i low_byte = _mm_set1_epi32(0xFF);
+        const auto reds = [&](std::size_t at) {
+            return _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + at)), 16),
+                                 low_byte);
+        };
+        for (; x + 16 <= width; x += 16) {
+            const __m128i first = _mm_packs_epi32(reds(x), reds(x + 4));
+            const __m128i second = _mm_packs_epi32(reds(x + 8), reds(x + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(first, second));
+        }
+#endif
+        for (; x < width; ++x)
+            out[x] = static_cast<std::uint8_t>(qRed(pixels[x]));
+        return;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // Red, green and blue in the order they are stored, and a fourth
+        // byte that the next pixel writes over.
+        for (; x < width; ++x) {
+            const QRgb p = pixels[x];
+            const std::uint32_t bytes = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+            std::memcpy(out + 3 * x, &bytes, sizeof bytes);
+        }
+    }
+    for (; x < width; ++x) {
+        out[3 * x] = static_cast<std::uint8_t>(qRed(pixels[x]));
+        out[3 * x + 1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
+        out[3 * x + 2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
+    }
+}
+
+// out = a - b, byte by byte, modulo 256.
+void bytes_minus(const std::uint8_t* a, const std::uint8_t* b, std::size_t size, std::uint8_t* out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+#endif
+    for (; i < size; ++i)
+        out[i] = static_cast<std::uint8_t>(a[i] - b[i]);
 }
 
 void put_u32(std::string& out, std::uint32_t value)
@@ -62,7 +143,22 @@ void put_chunk(std::string& out, std::string_view type, std::string_view data)
 unsigned long weight(const std::uint8_t* row, std::size_t size)
 {
     unsigned long sum = 0;
-    for (std::size_t i = 0; i < size; ++i)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a byte's size as signed is the smaller of it
+    // and its negation read as unsigned (128 for -128 too), and the sums of
+    // eight such sizes are made in one instruction.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_min_epu8(bytes, _mm_sub_epi8(zero, bytes)), zero));
+    }
+    std::uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), sums);
+    sum = static_cast<unsigned long>(halves[0] + halves[1]);
+#endif
+    for (; i < size; ++i)
         sum += static_cast<unsigned long>(std::abs(static_cast<int>(static_cast<std::int8_t>(row[i]))));
     return sum;
 }
@@ -82,25 +178,16 @@ FilteredRows filtered_rows(const QImage& image, int channels)
                      (stride + 1) * static_cast<std::size_t>(image.height())};
     if (!out.bytes)
         throw RenderError("not enough memory to encode PNG");
-    std::vector<std::uint8_t> previous(stride, 0), current(stride), by_sub(stride), by_up(stride);
+    // The rows of bytes with the byte channel_bytes may write past them.
+    std::vector<std::uint8_t> previous(stride + 1, 0), current(stride + 1), by_sub(stride), by_up(stride);
     std::uint8_t* at = out.bytes.get();
+    const auto bpp = static_cast<std::size_t>(channels);
     for (int y = 0; y < image.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (channels == 1) {
-            for (std::size_t x = 0; x < width; ++x)
-                current[x] = static_cast<std::uint8_t>(qRed(pixels[x]));
-        } else {
-            for (std::size_t x = 0; x < width; ++x) {
-                current[3 * x] = static_cast<std::uint8_t>(qRed(pixels[x]));
-                current[3 * x + 1] = static_cast<std::uint8_t>(qGreen(pixels[x]));
-                current[3 * x + 2] = static_cast<std::uint8_t>(qBlue(pixels[x]));
-            }
-        }
-        const auto bpp = static_cast<std::size_t>(channels);
-        for (std::size_t i = 0; i < stride; ++i) {
-            by_sub[i] = static_cast<std::uint8_t>(current[i] - (i >= bpp ? current[i - bpp] : 0));
-            by_up[i] = static_cast<std::uint8_t>(current[i] - previous[i]);
-        }
+        channel_bytes(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, channels, current.data());
+        std::copy_n(current.begin(), std::min(bpp, stride), by_sub.begin());
+        if (stride > bpp)
+            bytes_minus(current.data() + bpp, current.data(), stride - bpp, by_sub.data() + bpp);
+        bytes_minus(current.data(), previous.data(), stride, by_up.data());
         Filter best = none;
         const std::vector<std::uint8_t>* best_row = &current;
         unsigned long best_weight = weight(current.data(), stride);
@@ -113,7 +200,7 @@ FilteredRows filtered_rows(const QImage& image, int channels)
             }
         }
         *at++ = best;
-        at = std::copy(best_row->begin(), best_row->end(), at);
+        at = std::copy_n(best_row->begin(), stride, at);
         previous.swap(current);
     }
     return out;
