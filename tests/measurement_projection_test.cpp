@@ -1,18 +1,26 @@
 // The places of many directions and of whole great circles on the net,
-// reckoned in runs, against each vertex put on the net by itself.
+// reckoned in runs, against each vertex put on the net by itself; and many
+// lines drawn as symbols, against each line's symbol where it lies.
 #include "canvas.h"
+#include "data_sets.h"
 #include "geometry.h"
 #include "measurement.h"
 #include "measurement_drawing.h"
+#include "net.h"
 #include "projection.h"
+#include "recording_canvas.h"
+#include "renderings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace morvo;
@@ -129,5 +137,115 @@ TEST(MeasurementProjection, APlaceOffEveryDeviceFailsAsTheVertexByItselfDoes)
         ASSERT_FALSE(expected.empty()) << c.what;
         EXPECT_EQ(expected, thrown_by([&] { project_great_circle(c.net, c.plane, vertices, points); })) << c.what;
         EXPECT_EQ(expected, thrown_by([&] { project_directions(c.net, great_circle(c.plane), points); })) << c.what;
+    }
+}
+
+namespace {
+
+// A picture's canvas keeps no notes of what it draws: the lines drawn on it
+// take the way of many symbols at once.
+class PictureRecord : public RecordingCanvas {
+public:
+    bool keeps_notes() const override { return false; }
+};
+
+// Lines steep and shallow, all round, many enough to be placed on a second
+// thread (a run of 64 and more than 256 runs); and a few at the ends of the
+// ranges.
+std::vector<Line> many_lines()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> trend(0.0, 360.0);
+    std::uniform_real_distribution<double> plunge(0.0, 90.0);
+    std::vector<Line> lines = {{0, 0}, {90, 0}, {180, 90}, {359.99, 0.01}, {270, 45}};
+    while (lines.size() < 20011)
+        lines.push_back({trend(random), plunge(random)});
+    return lines;
+}
+
+// The operations the symbol at the line's place is drawn with, as written
+// out: a box or the corners, h units each side of the place.
+std::vector<std::string> symbol_at(Symbol symbol, Point p, int h)
+{
+    const auto numbers = [](std::initializer_list<int> values) {
+        std::string text;
+        for (const int v : values)
+            text += ' ' + std::to_string(v);
+        return text;
+    };
+    const int d = std::max(1, h / 3);
+    switch (symbol) {
+    case Symbol::circle: return {"ellipse" + numbers({p.x - h, p.y - h, p.x + h, p.y + h})};
+    case Symbol::dot: return {"ellipse" + numbers({p.x - d, p.y - d, p.x + d, p.y + d})};
+    case Symbol::square: return {"rectangle" + numbers({p.x - h, p.y - h, p.x + h, p.y + h})};
+    case Symbol::triangle: return {"polygon" + numbers({p.x, p.y - h, p.x + h, p.y + h, p.x - h, p.y + h})};
+    case Symbol::diamond: return {"polygon" + numbers({p.x, p.y - h, p.x + h, p.y, p.x, p.y + h, p.x - h, p.y})};
+    case Symbol::cross:
+        return {"move_to" + numbers({p.x - h, p.y - h}), "line_to" + numbers({p.x + h, p.y + h}),
+                "move_to" + numbers({p.x + h, p.y - h}), "line_to" + numbers({p.x - h, p.y + h})};
+    case Symbol::plus:
+        return {"move_to" + numbers({p.x - h, p.y}), "line_to" + numbers({p.x + h, p.y}),
+                "move_to" + numbers({p.x, p.y - h}), "line_to" + numbers({p.x, p.y + h})};
+    }
+    return {};
+}
+
+DataSet lines_set(std::vector<Line> lines, Symbol symbol)
+{
+    DataSet set;
+    set.kind = DataKind::lines;
+    set.lines = std::move(lines);
+    set.style.symbol = symbol;
+    return set;
+}
+
+// The screen's symbols: 6 pixels, 3 each side of the place.
+constexpr int screen_half_symbol = 3;
+const DeviceSizes screen_sizes{1.0, 13, true, 13};
+
+}  // namespace
+
+TEST(MeasurementProjection, ManyLinesAreDrawnEachAsItsSymbolWhereItLies)
+{
+    const std::vector<Line> lines = many_lines();
+    for (const Projection projection : {Projection::equal_angle, Projection::equal_area}) {
+        NetParams net = screen_net(screen_radius, picture_width, picture_height);
+        net.projection = projection;
+        const NetPlane plane = net_plane(net);
+        for (const Symbol symbol : {Symbol::circle, Symbol::dot, Symbol::square, Symbol::triangle, Symbol::diamond,
+                                    Symbol::cross, Symbol::plus}) {
+            PictureRecord canvas;
+            draw_data_sets(canvas, net, {lines_set(lines, symbol)}, {}, screen_sizes);
+            std::vector<std::string> expected;
+            for (const Line& line : lines)
+                for (std::string& op : symbol_at(symbol, device_point(plane, direction(line)), screen_half_symbol))
+                    expected.push_back(std::move(op));
+            ASSERT_EQ(expected, canvas.operations()) << "symbol " << static_cast<int>(symbol);
+        }
+    }
+}
+
+TEST(MeasurementProjection, ALineOffTheDeviceStopsTheDrawingAfterTheLinesBeforeIt)
+{
+    // So large a net that a shallow line's place is beyond whole device
+    // units while a steep one's, near the centre, is not.
+    NetParams net = screen_net(screen_radius, picture_width, picture_height);
+    net.scale = 1e7;
+    const NetPlane plane = net_plane(net);
+    std::vector<Line> lines(20011, Line{30, 89.9});
+    for (const std::size_t off : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{9000}, lines.size() - 1}) {
+        std::vector<Line> these = lines;
+        these[off] = Line{30, 1};
+        const std::string expected_error = thrown_by([&] { device_point(plane, direction(these[off])); });
+        ASSERT_FALSE(expected_error.empty());
+        PictureRecord canvas;
+        const std::string error =
+            thrown_by([&] { draw_data_sets(canvas, net, {lines_set(these, Symbol::circle)}, {}, screen_sizes); });
+        EXPECT_EQ(expected_error, error) << "line " << off;
+        EXPECT_EQ(canvas.operations().size(), off) << "line " << off;
+        if (off > 0) {
+            EXPECT_EQ(symbol_at(Symbol::circle, device_point(plane, direction(these[off - 1])), screen_half_symbol),
+                      std::vector<std::string>{canvas.operations().back()});
+        }
     }
 }

@@ -164,6 +164,72 @@ TEST(QtCanvas, ShapesDrawnAgainAndAgainLeaveThePixelsOfShapesDrawnEachTime)
     EXPECT_EQ(stamped, painted.convertToFormat(QImage::Format_RGB32));
 }
 
+// The symbols of many measurements come to a bitmap all at once, one shape
+// at many places, and are copied from one stamp: they must leave the pixels
+// of each shape drawn by itself, which on 24-bit pixels the painter draws,
+// wherever the places lie (the bitmap's edges too) and however the shape is
+// drawn.
+TEST(QtCanvas, AShapeAtManyPlacesLeavesThePixelsOfEachDrawnByItself)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> place(-12, 132);
+    std::vector<Point> places(300);
+    for (Point& p : places)
+        p = {place(random), place(random) * 3 / 4};
+    using Kind = Shape::Kind;
+    const std::vector<Shape> shapes = {
+        {Kind::ellipse, -3, -3, 3, 3, {}},
+        {Kind::ellipse, -1, -1, 1, 1, {}},
+        {Kind::ellipse, -5, -2, 6, 2, {}},
+        {Kind::ellipse, 4, 4, -4, -4, {}},     // its corners given the other way round
+        {Kind::ellipse, -40, -40, 40, 40, {}},  // too large for a stamp
+        {Kind::rectangle, -3, -3, 3, 3, {}},
+        {Kind::rectangle, 0, -3, 0, 3, {}},     // of no width
+        {Kind::rectangle, -1, -3, 1, 3, {}},    // a pixel wide
+        {Kind::ellipse, -3, -1, 3, 1, {}},      // a pixel high
+        {Kind::polygon, 0, 0, 0, 0, {{0, -3}, {3, 3}, {-3, 3}}},
+        {Kind::polygon, 0, 0, 0, 0, {{0, -4}, {4, 0}, {0, 4}, {-4, 0}}},
+        {Kind::polygon, 0, 0, 0, 0, {{-35, 0}, {35, 2}, {0, 5}}},  // too wide for a stamp
+        {Kind::polygon, 0, 0, 0, 0, {}},
+    };
+    const std::vector<Pen> pens = {Pen{}, Pen{0x0000FF, 2}, Pen{black, 3}, Pen{black, 1, PenStyle::dash},
+                                   Pen{black, 1, PenStyle::solid, PenMode::xor_}};
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        const Shape& shape = shapes[s];
+        for (std::size_t p = 0; p < pens.size(); ++p) {
+            for (const bool filled : {true, false}) {
+                QImage at_once = white_image(120, 90, QImage::Format_RGB32);
+                QImage each = white_image(120, 90, QImage::Format_RGB888);
+                {
+                    QtCanvas canvas(at_once, 96);
+                    canvas.pen = pens[p];
+                    canvas.brush = Brush{0x00FF00, filled};
+                    canvas.shapes(shape, places);
+                }
+                {
+                    QtCanvas canvas(each, 96);
+                    canvas.pen = pens[p];
+                    canvas.brush = Brush{0x00FF00, filled};
+                    for (const Point& at : places) {
+                        const int x1 = at.x + shape.x1, y1 = at.y + shape.y1, x2 = at.x + shape.x2,
+                                  y2 = at.y + shape.y2;
+                        std::vector<Point> corners;
+                        for (const Point& c : shape.corners)
+                            corners.push_back({at.x + c.x, at.y + c.y});
+                        switch (shape.kind) {
+                        case Kind::ellipse: canvas.ellipse(x1, y1, x2, y2); break;
+                        case Kind::rectangle: canvas.rectangle(x1, y1, x2, y2); break;
+                        case Kind::polygon: canvas.polygon(corners); break;
+                        }
+                    }
+                }
+                EXPECT_EQ(at_once, each.convertToFormat(QImage::Format_RGB32))
+                    << "shape " << s << ", pen " << p << (filled ? ", filled" : ", hollow");
+            }
+        }
+    }
+}
+
 TEST(QtCanvas, AnEllipseIsInscribedInItsBox)
 {
     QImage image = white_image();

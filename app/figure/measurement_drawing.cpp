@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 
 int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
 
+
 }  // namespace
 
 Point device_point(const PlanePoint& device_position) { return {round_to_int(device_position.u), round_to_int(device_position.v)}; }
@@ -35,42 +37,44 @@ NetPlane net_plane(const NetParams& net)
             net.projection, net.hemisphere};
 }
 
-void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
+std::optional<Shape> symbol_shape(Symbol symbol, int h)
 {
     // Boxes and strokes span 2h units, their right and bottom edges left
     // out, so that each shape's middle is p itself, as the net's centre
     // mark's is: a box of 2h + 1 units would sit half a unit right of and
     // below its point.
     switch (symbol) {
-    case Symbol::circle:
-        canvas.ellipse(p.x - h, p.y - h, p.x + h, p.y + h);
-        break;
-    case Symbol::square:
-        canvas.rectangle(p.x - h, p.y - h, p.x + h, p.y + h);
-        break;
-    case Symbol::triangle:
-        canvas.polygon({{p.x, p.y - h}, {p.x + h, p.y + h}, {p.x - h, p.y + h}});
-        break;
-    case Symbol::diamond:
-        canvas.polygon({{p.x, p.y - h}, {p.x + h, p.y}, {p.x, p.y + h}, {p.x - h, p.y}});
-        break;
+    case Symbol::circle: return Shape{Shape::Kind::ellipse, -h, -h, h, h, {}};
+    case Symbol::square: return Shape{Shape::Kind::rectangle, -h, -h, h, h, {}};
+    case Symbol::triangle: return Shape{Shape::Kind::polygon, 0, 0, 0, 0, {{0, -h}, {h, h}, {-h, h}}};
+    case Symbol::diamond: return Shape{Shape::Kind::polygon, 0, 0, 0, 0, {{0, -h}, {h, 0}, {0, h}, {-h, 0}}};
+    case Symbol::dot: {
+        // A small filled circle, a third of the symbol's size.
+        const int d = std::max(1, h / 3);
+        return Shape{Shape::Kind::ellipse, -d, -d, d, d, {}};
+    }
     case Symbol::cross:
+    case Symbol::plus: break;
+    }
+    return std::nullopt;
+}
+
+void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h)
+{
+    if (const std::optional<Shape> shape = symbol_shape(symbol, h)) {
+        canvas.shapes(*shape, {&p, 1});
+        return;
+    }
+    if (symbol == Symbol::cross) {
         canvas.move_to(p.x - h, p.y - h);
         canvas.line_to(p.x + h, p.y + h);
         canvas.move_to(p.x + h, p.y - h);
         canvas.line_to(p.x - h, p.y + h);
-        break;
-    case Symbol::plus:
+    } else {
         canvas.move_to(p.x - h, p.y);
         canvas.line_to(p.x + h, p.y);
         canvas.move_to(p.x, p.y - h);
         canvas.line_to(p.x, p.y + h);
-        break;
-    case Symbol::dot: {
-        const int d = std::max(1, h / 3);
-        canvas.ellipse(p.x - d, p.y - d, p.x + d, p.y + d);
-        break;
-    }
     }
 }
 
@@ -192,7 +196,12 @@ void project_one_by_one(const NetPlane& plane, const std::vector<Direction>& dir
 
 }  // namespace
 
-void project_directions(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
+namespace {
+
+// The directions' places, each where device_point puts it; false, and the
+// points left as they come, where one is not in range (or the processor
+// cannot do them together).
+bool projected_in_range(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
 {
 #if defined(__SSE2__)
     const Direction* in = directions.data();
@@ -200,10 +209,21 @@ void project_directions(const NetPlane& plane, const std::vector<Direction>& dir
         return DirectionPair{_mm_set_pd(in[j].east, in[i].east), _mm_set_pd(in[j].north, in[i].north),
                              _mm_set_pd(in[j].down, in[i].down)};
     };
-    if (project_in_range(plane, directions.size(), stored, points))
-        return;
+    return project_in_range(plane, directions.size(), stored, points);
+#else
+    (void)plane;
+    (void)directions;
+    (void)points;
+    return false;
 #endif
-    project_one_by_one(plane, directions, points);
+}
+
+}  // namespace
+
+void project_directions(const NetPlane& plane, const std::vector<Direction>& directions, std::vector<Point>& points)
+{
+    if (!projected_in_range(plane, directions, points))
+        project_one_by_one(plane, directions, points);
 }
 
 void project_great_circle(const NetPlane& plane, const Plane& p, std::vector<Direction>& vertices,
@@ -290,19 +310,57 @@ void draw_labels(Canvas& canvas, const NetPlane& plane, const DataSet& set, cons
     }
 }
 
+// Lines as symbols, their places reckoned a run at a time, a little ahead
+// of their drawing, on a second thread.
+void draw_line_symbols(Canvas& canvas, const NetPlane& plane, const std::vector<Line>& lines, Symbol symbol, int h)
+{
+    constexpr std::size_t run_length = 64;
+    struct Places {
+        std::vector<Direction> directions;
+        std::vector<Point> points;
+        bool in_range = false;
+    };
+    const std::optional<Shape> shape = symbol_shape(symbol, h);
+    const auto run_of = [&](std::size_t i) {
+        const std::size_t first = i * run_length;
+        return std::span<const Line>(lines).subspan(first, std::min(run_length, lines.size() - first));
+    };
+    made_ahead<Places>(
+        (lines.size() + run_length - 1) / run_length, !canvas.keeps_a_core_busy(),
+        [&](std::size_t i, Places& places) {
+            places.directions.clear();
+            for (const Line& line : run_of(i))
+                places.directions.push_back(direction(line));
+            places.in_range = projected_in_range(plane, places.directions, places.points);
+        },
+        [&](std::size_t i, const Places& places) {
+            if (!places.in_range) {
+                // One by one, so that what cannot be placed stops the
+                // drawing where it always did, the lines before it drawn.
+                for (const Line& line : run_of(i))
+                    draw_symbol(canvas, symbol, device_point(plane, direction(line)), h);
+            } else if (shape) {
+                canvas.shapes(*shape, places.points);
+            } else {
+                for (const Point& p : places.points)
+                    draw_symbol(canvas, symbol, p, h);
+            }
+        });
+}
+
 void draw_set(Canvas& canvas, const NetPlane& plane, const DataSet& set, const SettledStyle& style,
               const DeviceSizes& sizes, const Pen& text_pen, const Brush& text_brush)
 {
     use_style(canvas, style, sizes);
     const int h = half_size(style, sizes);
     const bool noted = canvas.keeps_notes();
-    if (set.kind == DataKind::lines) {
+    if (set.kind == DataKind::lines && noted) {
         for (const Line& line : set.lines) {
-            if (noted)
-                canvas.annotate("datum line " + number_text(line.trend) + ' ' + number_text(line.plunge));
-            const Point p = device_point(plane, direction(line));
-            draw_symbol(canvas, style.symbol, p, h);
+            canvas.annotate("datum line " + number_text(line.trend) + ' ' + number_text(line.plunge));
+            draw_symbol(canvas, style.symbol, device_point(plane, direction(line)), h);
         }
+    } else if (set.kind == DataKind::lines) {
+        draw_line_symbols(canvas, plane, set.lines, style.symbol, h);
     } else {
         // Each plane's places on the net are reckoned a little ahead of its
         // drawing, on a second thread.

@@ -13,6 +13,7 @@
 #include "net.h"
 #include "projection.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ void draw_directions(Canvas& canvas, const NetPlane& plane, const std::vector<Di
 
 // The symbol with its box centred on p, h device units each side.
 void draw_symbol(Canvas& canvas, Symbol symbol, Point p, int h);
+// The symbol's shape about its place, for those drawn as shapes (not the
+// cross and the plus, which are strokes).
+std::optional<Shape> symbol_shape(Symbol symbol, int h);
 
 // The data set's pen and brush: its colour, its line width.
 void use_style(Canvas& canvas, const SettledStyle& style, const DeviceSizes& sizes);

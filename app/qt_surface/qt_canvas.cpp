@@ -18,12 +18,25 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace morvo {
 namespace {
+
+// A stamp's run of pixels into the bitmap: a symbol's runs are a few
+// pixels each, fewer than a call to copy them would cost.
+void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count)
+{
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+        std::memcpy(to, from, 4 * sizeof *to);
+    for (; count > 0; --count)
+        *to++ = *from++;
+}
 
 // Boxes are given by two corners whose right and bottom edges are
 // exclusive; as a QRect that is the width and height between them.
@@ -178,18 +191,26 @@ bool QtCanvas::stamps_allowed() const
                || (!painter_.hasClipping() && painter_.transform().type() == QTransform::TxNone));
 }
 
-bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height,
-                            const std::vector<Point>& corners, const std::function<void(QPainter&)>& paint)
+bool QtCanvas::stamp_allowed(int width, int height) const
 {
-    // Qt draws shapes that the device's edge cuts, and boxes of no width or
-    // height, in ways of their own; and under pens wider than two pixels
-    // it rounds the points that fall halfway between pixels by where the
-    // shape lies. Those are drawn as they come.
-    const int margin = std::max(pen.width, 1) + 2;
-    const QRect stamp_area(origin - QPoint(margin, margin), QSize(width + 2 * margin + 1, height + 2 * margin + 1));
-    if (!stamps_allowed() || pen.width > 2 || width < 2 || height < 2
-        || !QRect(0, 0, device_width_, device_height_).contains(stamp_area))
-        return false;
+    // Qt draws boxes of no width or height in ways of its own; and under
+    // pens wider than two pixels it rounds the points that fall halfway
+    // between pixels by where the shape lies. Those are drawn as they come.
+    return stamps_allowed() && pen.width <= 2 && width >= 2 && height >= 2;
+}
+
+bool QtCanvas::stamp_inside(QPoint origin, int width, int height) const
+{
+    // Shapes that the device's edge cuts are drawn as they come too.
+    const std::int64_t margin = stamp_margin();
+    return origin.x() - margin >= 0 && origin.y() - margin >= 0
+           && origin.x() + std::int64_t{width} + margin < device_width_
+           && origin.y() + std::int64_t{height} + margin < device_height_;
+}
+
+const ShapeStamps::Stamp* QtCanvas::stamp_of(ShapeKind kind, int width, int height, const std::vector<Point>& corners,
+                                             const std::function<void(QPainter&)>& paint)
+{
     stamp_key_.clear();
     for (const std::int64_t value : {static_cast<std::int64_t>(kind), std::int64_t{pen.colour}, std::int64_t{pen.width},
                                      static_cast<std::int64_t>(pen.style), std::int64_t{brush.solid},
@@ -200,30 +221,48 @@ bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height
         stamp_key_.push_back(p.x);
         stamp_key_.push_back(p.y);
     }
-    const ShapeStamps::Stamp* stamp = stamps_.find(stamp_key_);
-    if (stamp == nullptr) {
-        const Pen shape_pen = pen;
-        const Brush shape_brush = brush;
-        stamp = stamps_.stamp(stamp_key_, width, height, margin, [&](QPainter& stamp_painter) {
-            set_up(stamp_painter, shape_pen, shape_brush);
-            paint(stamp_painter);
-        });
-    }
-    if (stamp == nullptr)
-        return false;
-    const QPoint corner = origin + stamp->offset;
-    if (pixels_ && stamp->copies) {
+    if (const ShapeStamps::Stamp* stamp = stamps_.find(stamp_key_))
+        return stamp;
+    const Pen shape_pen = pen;
+    const Brush shape_brush = brush;
+    return stamps_.stamp(stamp_key_, width, height, stamp_margin(), [&](QPainter& stamp_painter) {
+        set_up(stamp_painter, shape_pen, shape_brush);
+        paint(stamp_painter);
+    });
+}
+
+void QtCanvas::lay(const ShapeStamps::Stamp& stamp, QPoint origin)
+{
+    const QPoint corner = origin + stamp.offset;
+    if (pixels_ && stamp.copies) {
         // Each pixel covers what lies under it or leaves it be: the runs
         // are copied as they are, as the painter would lay them.
-        for (const ShapeStamps::Run& run : stamp->runs)
-            std::copy_n(stamp->covering.begin() + static_cast<std::ptrdiff_t>(run.first), run.length,
-                        pixels_->pixels + static_cast<std::ptrdiff_t>(corner.y() + run.y) * pixels_->stride
-                            + corner.x() + run.x);
-        return true;
+        for (const ShapeStamps::Run& run : stamp.runs)
+            copy_pixels(pixels_->pixels + static_cast<std::ptrdiff_t>(corner.y() + run.y) * pixels_->stride
+                            + corner.x() + run.x,
+                        stamp.covering.data() + run.first, run.length);
+        return;
     }
     if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.drawImage(corner, stamp->image);
+    painter_.drawImage(corner, stamp.image);
+}
+
+bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height,
+                            const std::vector<Point>& corners, const std::function<void(QPainter&)>& paint,
+                            SoughtStamp& sought)
+{
+    if (!sought.allowed)
+        sought.allowed = stamp_allowed(width, height);
+    if (!*sought.allowed || !stamp_inside(origin, width, height))
+        return false;
+    if (!sought.looked_up) {
+        sought.stamp = stamp_of(kind, width, height, corners, paint);
+        sought.looked_up = true;
+    }
+    if (sought.stamp == nullptr)
+        return false;
+    lay(*sought.stamp, origin);
     return true;
 }
 
@@ -265,62 +304,103 @@ void QtCanvas::polyline(const std::vector<Point>& points)
     set_position(points.back());
 }
 
-void QtCanvas::boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2,
-                           void (*draw)(QPainter& painter, const QRect& box))
+void QtCanvas::boxed_shapes(const Shape& shape, std::span<const Point> places)
+{
+    const bool ellipses = shape.kind == Shape::Kind::ellipse;
+    const auto draw = [ellipses](QPainter& p, const QRect& box) {
+        if (ellipses)
+            p.drawEllipse(box);
+        else
+            p.drawRect(box);
+    };
+    // The boxes are all of one size, so is the stamp's box at the origin.
+    QRect at_origin;
+    const std::function<void(QPainter&)> paint = [&](QPainter& p) { draw(p, at_origin); };
+    SoughtStamp sought;
+    for (const Point& place : places) {
+        const QRect box = stroked_box(place.x + shape.x1, place.y + shape.y1, place.x + shape.x2, place.y + shape.y2);
+        at_origin = QRect(QPoint(0, 0), box.size());
+        if (draw_stamped(ellipses ? ShapeKind::ellipse : ShapeKind::rectangle, box.topLeft(), box.width(),
+                         box.height(), {}, paint, sought))
+            continue;
+        use(pen);
+        draw(painter_, box);
+    }
+}
+
+void QtCanvas::polygons(const std::vector<Point>& corners, std::span<const Point> places)
+{
+    if (corners.empty()) {
+        if (!places.empty())
+            use(pen);
+        return;
+    }
+    const auto [left, right] = std::ranges::minmax(corners, {}, &Point::x);
+    const auto [top, bottom] = std::ranges::minmax(corners, {}, &Point::y);
+    // The widths are checked before the corners are taken from the top
+    // left: far-apart corners are drawn as they come.
+    const std::int64_t width = std::int64_t{right.x} - left.x;
+    const std::int64_t height = std::int64_t{bottom.y} - top.y;
+    const bool small = width <= ShapeStamps::largest_side && height <= ShapeStamps::largest_side;
+    std::vector<Point> relative;
+    if (small)
+        for (const Point& corner : corners)
+            relative.push_back({corner.x - left.x, corner.y - top.y});
+    const std::function<void(QPainter&)> paint = [&](QPainter& p) {
+        QPolygon polygon;
+        polygon.reserve(static_cast<int>(relative.size()));
+        for (const Point& corner : relative)
+            polygon.append(QPoint(corner.x, corner.y));
+        p.drawPolygon(polygon);
+    };
+    SoughtStamp sought;
+    QPolygon placed;
+    for (const Point& place : places) {
+        if (small
+            && draw_stamped(ShapeKind::polygon, QPoint(place.x + left.x, place.y + top.y), static_cast<int>(width),
+                            static_cast<int>(height), relative, paint, sought))
+            continue;
+        use(pen);
+        placed.clear();
+        placed.reserve(static_cast<int>(corners.size()));
+        for (const Point& corner : corners)
+            placed.append(QPoint(place.x + corner.x, place.y + corner.y));
+        painter_.drawPolygon(placed);
+    }
+}
+
+void QtCanvas::shapes(const Shape& shape, std::span<const Point> places)
 {
     flush();
-    const QRect box = stroked_box(x1, y1, x2, y2);
-    const QRect at_origin(QPoint(0, 0), box.size());
-    if (draw_stamped(kind, box.topLeft(), box.width(), box.height(), {},
-                     [&](QPainter& p) { draw(p, at_origin); }))
-        return;
-    use(pen);
-    draw(painter_, box);
+    if (shape.kind == Shape::Kind::polygon)
+        polygons(shape.corners, places);
+    else
+        boxed_shapes(shape, places);
 }
+
+namespace {
+
+// Where a shape given in device units is: at the origin.
+constexpr Point origin_place;
+
+}  // namespace
 
 void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    boxed_shape(ShapeKind::rectangle, x1, y1, x2, y2, [](QPainter& p, const QRect& box) { p.drawRect(box); });
+    flush();
+    boxed_shapes(Shape{Shape::Kind::rectangle, x1, y1, x2, y2, {}}, {&origin_place, 1});
 }
 
 void QtCanvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    boxed_shape(ShapeKind::ellipse, x1, y1, x2, y2, [](QPainter& p, const QRect& box) { p.drawEllipse(box); });
+    flush();
+    boxed_shapes(Shape{Shape::Kind::ellipse, x1, y1, x2, y2, {}}, {&origin_place, 1});
 }
 
 void QtCanvas::polygon(const std::vector<Point>& points)
 {
     flush();
-    if (!points.empty()) {
-        const auto [left, right] = std::ranges::minmax(points, {}, &Point::x);
-        const auto [top, bottom] = std::ranges::minmax(points, {}, &Point::y);
-        const QPoint origin(left.x, top.y);
-        std::vector<Point> relative;
-        relative.reserve(points.size());
-        for (const Point& p : points)
-            relative.push_back({p.x - origin.x(), p.y - origin.y()});
-        const auto paint = [&](QPainter& p) {
-            QPolygon corners;
-            corners.reserve(static_cast<int>(relative.size()));
-            for (const Point& corner : relative)
-                corners.append(QPoint(corner.x, corner.y));
-            p.drawPolygon(corners);
-        };
-        // The widths are checked before they are worked out: far-apart
-        // corners are drawn as they come.
-        const std::int64_t width = std::int64_t{right.x} - left.x;
-        const std::int64_t height = std::int64_t{bottom.y} - top.y;
-        if (width <= ShapeStamps::largest_side && height <= ShapeStamps::largest_side
-            && draw_stamped(ShapeKind::polygon, origin, static_cast<int>(width), static_cast<int>(height), relative,
-                            paint))
-            return;
-    }
-    use(pen);
-    QPolygon corners;
-    corners.reserve(static_cast<int>(points.size()));
-    for (const Point& p : points)
-        corners.append(QPoint(p.x, p.y));
-    painter_.drawPolygon(corners);
+    polygons(points, {&origin_place, 1});
 }
 
 void QtCanvas::fill_path(const std::vector<std::vector<Point>>& rings)

@@ -13,9 +13,11 @@
 #include <QRect>
 #include <QStaticText>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +42,7 @@ public:
     void polyline(const std::vector<Point>& points) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
+    void shapes(const Shape& shape, std::span<const Point> places) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void text_out(int x, int y, const std::string& text) override;
     void polygon(const std::vector<Point>& points) override;
@@ -67,13 +70,35 @@ private:
     void draw_line_pixels_with_painter();
     enum class ShapeKind { rectangle, ellipse, polygon };
     bool stamps_allowed() const;
+    // How far around its box a shape may reach: its pen's width and more.
+    int stamp_margin() const { return std::max(pen.width, 1) + 2; }
+    // Whether a shape whose box is of that size may be copied from a stamp,
+    // and whether one whose box has its top left at origin may be there.
+    bool stamp_allowed(int width, int height) const;
+    bool stamp_inside(QPoint origin, int width, int height) const;
+    // The stamp of the shape with the canvas's pen and brush (painted at
+    // its origin by `paint` the first time, `corners` relative to it);
+    // null when there can be none.
+    const ShapeStamps::Stamp* stamp_of(ShapeKind kind, int width, int height, const std::vector<Point>& corners,
+                                       const std::function<void(QPainter&)>& paint);
+    // Copies the stamp with its shape's origin at origin.
+    void lay(const ShapeStamps::Stamp& stamp, QPoint origin);
+    // The stamp of shapes alike drawn at many places, looked up where the
+    // first of them is stamped.
+    struct SoughtStamp {
+        std::optional<bool> allowed;
+        bool looked_up = false;
+        const ShapeStamps::Stamp* stamp = nullptr;
+    };
     // Draws a small shape on the bitmap from its stamp (the shape painted at
     // its origin by `paint`, `corners` relative to it); false when the shape
     // must be drawn as it comes.
     bool draw_stamped(ShapeKind kind, QPoint origin, int width, int height, const std::vector<Point>& corners,
-                      const std::function<void(QPainter&)>& paint);
-    // A rectangle or an ellipse in its box, stamped where it can be.
-    void boxed_shape(ShapeKind kind, int x1, int y1, int x2, int y2, void (*draw)(QPainter& painter, const QRect& box));
+                      const std::function<void(QPainter&)>& paint, SoughtStamp& sought);
+    // Rectangles or ellipses in their boxes, and polygons, at the places,
+    // each stamped where it can be.
+    void boxed_shapes(const Shape& shape, std::span<const Point> places);
+    void polygons(const std::vector<Point>& corners, std::span<const Point> places);
 
     QPainter painter_;
     int dots_per_inch_;

@@ -7,6 +7,7 @@
 #include "colour.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A shape drawn at many places alike (the symbols of many measurements):
+// a rectangle or an ellipse in the box from (x1, y1) to (x2, y2), or a
+// polygon through the corners, each relative to the place.
+struct Shape {
+    enum class Kind { rectangle, ellipse, polygon };
+    Kind kind = Kind::rectangle;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    std::vector<Point> corners;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -71,6 +85,28 @@ public:
     // whose right and bottom edges are exclusive.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
+    // The shape moved to each place in turn: what rectangle, ellipse or
+    // polygon does for it there, which a surface may do in one go.
+    virtual void shapes(const Shape& shape, std::span<const Point> places)
+    {
+        std::vector<Point> corners;
+        for (const Point& p : places) {
+            switch (shape.kind) {
+            case Shape::Kind::rectangle:
+                rectangle(p.x + shape.x1, p.y + shape.y1, p.x + shape.x2, p.y + shape.y2);
+                break;
+            case Shape::Kind::ellipse:
+                ellipse(p.x + shape.x1, p.y + shape.y1, p.x + shape.x2, p.y + shape.y2);
+                break;
+            case Shape::Kind::polygon:
+                corners.clear();
+                for (const Point& corner : shape.corners)
+                    corners.push_back({p.x + corner.x, p.y + corner.y});
+                polygon(corners);
+                break;
+            }
+        }
+    }
     // Filled with the brush only, right and bottom edges exclusive.
     virtual void fill_rect(int x1, int y1, int x2, int y2) = 0;
     // Writes the text with its top-left corner at (x, y) on a box of the
