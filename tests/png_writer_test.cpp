@@ -165,7 +165,11 @@ std::vector<std::pair<std::string, QImage>> pictures()
 TEST(PngWriter, WritesThePixelsInRowsFilteredByPngsHeuristic)
 {
     for (const auto& [what, image] : pictures()) {
+        const QImage before = image.copy();
         const std::string png = morvo::png_bytes(image);
+        // The encoder writes over the pixels it is given, never over the
+        // caller's picture that shares them.
+        EXPECT_EQ(image, before) << what;
 
         const QImage read = QImage::fromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG");
         ASSERT_FALSE(read.isNull()) << what;

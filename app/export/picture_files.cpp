@@ -80,7 +80,7 @@ FileBytes png_file(const Rendering& rendering, const PageLayout& page, const Dra
         }
         out.error = draw(canvas);
     }
-    out.parts.push_back(png_bytes(image));
+    out.parts.push_back(png_bytes(std::move(image)));
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "png_writer.h"
 
-#include "page_memory.h"
 #include "render_error.h"
 
 #include <QColor>
+#include <QImage>
 #include <QtGlobal>
 
 #include <libdeflate.h>
@@ -163,24 +163,19 @@ unsigned long weight(const std::uint8_t* row, std::size_t size)
     return sum;
 }
 
-struct FilteredRows {
-    PageMemory bytes;
-    std::size_t size;
-};
-
-// The picture's rows as PNG's filtered scanlines: each the filter, of none,
-// sub and up, that leaves it nearest to all zeros.
-FilteredRows filtered_rows(const QImage& image, int channels)
+// Filters the picture's rows, as PNG's scanlines, each by the filter of
+// none, sub and up that leaves it nearest to all zeros, into the picture's
+// own memory from its start: row y's filtered bytes go where they never
+// reach a row after it (at most 3 bytes a pixel and one a row, where the
+// picture has 4 a pixel), and each row is read before they are written.
+// The size of the filtered rows.
+std::size_t filter_rows_in_place(QImage& image, int channels)
 {
     const auto width = static_cast<std::size_t>(image.width());
     const std::size_t stride = width * static_cast<std::size_t>(channels);
-    FilteredRows out{page_memory((stride + 1) * static_cast<std::size_t>(image.height())),
-                     (stride + 1) * static_cast<std::size_t>(image.height())};
-    if (!out.bytes)
-        throw RenderError("not enough memory to encode PNG");
     // The rows of bytes with the byte channel_bytes may write past them.
     std::vector<std::uint8_t> previous(stride + 1, 0), current(stride + 1), by_sub(stride), by_up(stride);
-    std::uint8_t* at = out.bytes.get();
+    std::uint8_t* at = image.bits();
     const auto bpp = static_cast<std::size_t>(channels);
     for (int y = 0; y < image.height(); ++y) {
         channel_bytes(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, channels, current.data());
@@ -203,50 +198,58 @@ FilteredRows filtered_rows(const QImage& image, int channels)
         at = std::copy_n(best_row->begin(), stride, at);
         previous.swap(current);
     }
-    return out;
+    return (stride + 1) * static_cast<std::size_t>(image.height());
 }
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+
 }  // namespace
 
-std::string png_bytes(const QImage& image)
+std::string png_bytes(QImage image)
 {
     if (image.isNull())
         throw RenderError("no picture to encode");
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull())
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
         throw RenderError("not enough memory to convert the picture for PNG");
-    const int channels = has_colour(rgb) ? 3 : 1;
-    const FilteredRows rows = filtered_rows(rgb, channels);
+    const int channels = has_colour(image) ? 3 : 1;
+    // Shared, the picture is copied before it is written over.
+    if (image.bits() == nullptr)
+        throw RenderError("not enough memory to encode PNG");
+    const std::size_t rows_size = filter_rows_in_place(image, channels);
 
     const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(deflate_level));
     if (!compressor)
         throw RenderError("not enough memory to encode PNG");
-    // Left unwritten until deflated into: only what the deflating fills is
-    // ever touched.
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size);
-    const PageMemory deflated = page_memory(bound);
+    // Of the system's small pages, left unwritten until deflated into: only
+    // the few that the deflating fills are ever touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows_size);
+    const std::unique_ptr<void, FreeDeleter> deflated(std::malloc(bound));
     if (!deflated)
         throw RenderError("not enough memory to encode PNG");
     const std::size_t deflated_size =
-        libdeflate_zlib_compress(compressor.get(), rows.bytes.get(), rows.size, deflated.get(), bound);
+        libdeflate_zlib_compress(compressor.get(), image.constBits(), rows_size, deflated.get(), bound);
     if (deflated_size == 0)
         throw RenderError("cannot encode PNG: the picture does not deflate");
 
     std::string header;
-    put_u32(header, static_cast<std::uint32_t>(rgb.width()));
-    put_u32(header, static_cast<std::uint32_t>(rgb.height()));
+    put_u32(header, static_cast<std::uint32_t>(image.width()));
+    put_u32(header, static_cast<std::uint32_t>(image.height()));
     header += '\x08';                                // bits a channel
     header += channels == 1 ? '\x00' : '\x02';      // grey or RGB
     header.append(3, '\x00');                        // deflate, adaptive filters, no interlace
     std::string resolution;
     const auto per_metre = [](int dots) { return static_cast<std::uint32_t>(std::max(dots, 0)); };
-    put_u32(resolution, per_metre(rgb.dotsPerMeterX()));
-    put_u32(resolution, per_metre(rgb.dotsPerMeterY()));
+    put_u32(resolution, per_metre(image.dotsPerMeterX()));
+    put_u32(resolution, per_metre(image.dotsPerMeterY()));
     resolution += '\x01';  // dots a metre
 
     std::string out;
