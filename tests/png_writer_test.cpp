@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -126,8 +127,8 @@ std::vector<std::uint8_t> filtered(const std::vector<std::uint8_t>& row, const s
         best = 2;
         best_row = &up;
     }
-    std::vector<std::uint8_t> out = {best};
-    out.insert(out.end(), best_row->begin(), best_row->end());
+    std::vector<std::uint8_t> out(row.size() + 1, best);
+    std::copy(best_row->begin(), best_row->end(), out.begin() + 1);
     return out;
 }
 
