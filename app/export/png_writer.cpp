@@ -1,5 +1,6 @@
 #include "png_writer.h"
 
+#include "page_memory.h"
 #include "render_error.h"
 
 #include <QColor>
@@ -205,9 +206,6 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-struct FreeDeleter {
-    void operator()(void* block) const { std::free(block); }
-};
 
 }  // namespace
 
@@ -232,7 +230,7 @@ std::string png_bytes(QImage image)
     // Of the system's small pages, left unwritten until deflated into: only
     // the few that the deflating fills are ever touched.
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows_size);
-    const std::unique_ptr<void, FreeDeleter> deflated(std::malloc(bound));
+    const std::unique_ptr<unsigned char[], FreeMemory> deflated(static_cast<unsigned char*>(std::malloc(bound)));
     if (!deflated)
         throw RenderError("not enough memory to encode PNG");
     const std::size_t deflated_size =

@@ -26,7 +26,6 @@ namespace {
 
 int device_units(double size, const DeviceSizes& sizes) { return std::max(1, round_to_int(size * sizes.units_per_size)); }
 
-
 }  // namespace
 
 Point device_point(const PlanePoint& device_position) { return {round_to_int(device_position.u), round_to_int(device_position.v)}; }
@@ -193,10 +192,6 @@ void project_one_by_one(const NetPlane& plane, const std::vector<Direction>& dir
     for (const Direction& d : directions)
         points.push_back(device_point(plane, d));
 }
-
-}  // namespace
-
-namespace {
 
 // The directions' places, each where device_point puts it; false, and the
 // points left as they come, where one is not in range (or the processor

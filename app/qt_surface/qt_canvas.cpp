@@ -28,6 +28,9 @@
 namespace morvo {
 namespace {
 
+// Where a shape given in device units is: at the origin.
+constexpr Point origin_place;
+
 // A stamp's run of pixels into the bitmap: a symbol's runs are a few
 // pixels each, fewer than a call to copy them would cost.
 void copy_pixels(std::uint32_t* to, const std::uint32_t* from, int count)
@@ -208,7 +211,7 @@ bool QtCanvas::stamp_inside(QPoint origin, int width, int height) const
            && origin.y() + std::int64_t{height} + margin < device_height_;
 }
 
-const ShapeStamps::Stamp* QtCanvas::stamp_of(ShapeKind kind, int width, int height, const std::vector<Point>& corners,
+const ShapeStamps::Stamp* QtCanvas::stamp_of(Shape::Kind kind, int width, int height, const std::vector<Point>& corners,
                                              const std::function<void(QPainter&)>& paint)
 {
     stamp_key_.clear();
@@ -248,7 +251,7 @@ void QtCanvas::lay(const ShapeStamps::Stamp& stamp, QPoint origin)
     painter_.drawImage(corner, stamp.image);
 }
 
-bool QtCanvas::draw_stamped(ShapeKind kind, QPoint origin, int width, int height,
+bool QtCanvas::draw_stamped(Shape::Kind kind, QPoint origin, int width, int height,
                             const std::vector<Point>& corners, const std::function<void(QPainter&)>& paint,
                             SoughtStamp& sought)
 {
@@ -320,8 +323,7 @@ void QtCanvas::boxed_shapes(const Shape& shape, std::span<const Point> places)
     for (const Point& place : places) {
         const QRect box = stroked_box(place.x + shape.x1, place.y + shape.y1, place.x + shape.x2, place.y + shape.y2);
         at_origin = QRect(QPoint(0, 0), box.size());
-        if (draw_stamped(ellipses ? ShapeKind::ellipse : ShapeKind::rectangle, box.topLeft(), box.width(),
-                         box.height(), {}, paint, sought))
+        if (draw_stamped(shape.kind, box.topLeft(), box.width(), box.height(), {}, paint, sought))
             continue;
         use(pen);
         draw(painter_, box);
@@ -357,7 +359,7 @@ void QtCanvas::polygons(const std::vector<Point>& corners, std::span<const Point
     QPolygon placed;
     for (const Point& place : places) {
         if (small
-            && draw_stamped(ShapeKind::polygon, QPoint(place.x + left.x, place.y + top.y), static_cast<int>(width),
+            && draw_stamped(Shape::Kind::polygon, QPoint(place.x + left.x, place.y + top.y), static_cast<int>(width),
                             static_cast<int>(height), relative, paint, sought))
             continue;
         use(pen);
@@ -377,13 +379,6 @@ void QtCanvas::shapes(const Shape& shape, std::span<const Point> places)
     else
         boxed_shapes(shape, places);
 }
-
-namespace {
-
-// Where a shape given in device units is: at the origin.
-constexpr Point origin_place;
-
-}  // namespace
 
 void QtCanvas::rectangle(int x1, int y1, int x2, int y2)
 {

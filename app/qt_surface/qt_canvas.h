@@ -68,7 +68,6 @@ private:
     bool draws_pixels_directly(const Pen& line_pen) const;
     std::uint32_t pixel_of(Colour colour);
     void draw_line_pixels_with_painter();
-    enum class ShapeKind { rectangle, ellipse, polygon };
     bool stamps_allowed() const;
     // How far around its box a shape may reach: its pen's width and more.
     int stamp_margin() const { return std::max(pen.width, 1) + 2; }
@@ -79,7 +78,7 @@ private:
     // The stamp of the shape with the canvas's pen and brush (painted at
     // its origin by `paint` the first time, `corners` relative to it);
     // null when there can be none.
-    const ShapeStamps::Stamp* stamp_of(ShapeKind kind, int width, int height, const std::vector<Point>& corners,
+    const ShapeStamps::Stamp* stamp_of(Shape::Kind kind, int width, int height, const std::vector<Point>& corners,
                                        const std::function<void(QPainter&)>& paint);
     // Copies the stamp with its shape's origin at origin.
     void lay(const ShapeStamps::Stamp& stamp, QPoint origin);
@@ -93,7 +92,7 @@ private:
     // Draws a small shape on the bitmap from its stamp (the shape painted at
     // its origin by `paint`, `corners` relative to it); false when the shape
     // must be drawn as it comes.
-    bool draw_stamped(ShapeKind kind, QPoint origin, int width, int height, const std::vector<Point>& corners,
+    bool draw_stamped(Shape::Kind kind, QPoint origin, int width, int height, const std::vector<Point>& corners,
                       const std::function<void(QPainter&)>& paint, SoughtStamp& sought);
     // Rectangles or ellipses in their boxes, and polygons, at the places,
     // each stamped where it can be.
